@@ -1,0 +1,69 @@
+# Shared by the project's scripts: packages, the unprivileged test account and
+# Wine prefixes. Source it; it defines functions only.
+
+# Debian packages the build, the tests and the demo need, by a command each provides.
+ACTCUST_PACKAGES="cmake:cmake x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64 wine:wine wine64:wine64
+xvfb-run:xvfb xauth:xauth convert:imagemagick xdotool:xdotool chmcmd:fp-utils enum_chmLib:libchm-bin
+setpriv:util-linux tar:tar"
+
+ensure_packages() {
+    local missing="" entry
+    for entry in $ACTCUST_PACKAGES; do
+        command -v "${entry%%:*}" >/dev/null 2>&1 || missing="$missing ${entry#*:}"
+    done
+    [ -f /usr/src/googletest/CMakeLists.txt ] || missing="$missing googletest"
+    [ -z "$missing" ] && return 0
+    echo "Installing:$missing" >&2
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing >/dev/null
+}
+
+# As root, Wine ignores read-only attributes and permissions, so tests and the
+# demo run as this unprivileged account, which needs no passwd entry.
+ACTCUST_UID="${ACTCUST_UID:-4242}"
+
+is_root() { [ "$(id -u)" -eq 0 ]; }
+
+# Runs a command as the test account (or as the caller when not root) with a
+# clean environment: HOME and WINEPREFIX as given, DISPLAY when set.
+# Usage: as_test_account HOME PREFIX command...
+as_test_account() {
+    local home="$1" prefix="$2"
+    shift 2
+    local envs=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$home" WINEPREFIX="$prefix" LANG=C.UTF-8)
+    [ -n "${DISPLAY:-}" ] && envs+=(DISPLAY="$DISPLAY")
+    [ -n "${XAUTHORITY:-}" ] && envs+=(XAUTHORITY="$XAUTHORITY")
+    if is_root; then
+        setpriv --reuid="$ACTCUST_UID" --regid="$ACTCUST_UID" --clear-groups env -i "${envs[@]}" "$@"
+    else
+        env -i "${envs[@]}" "$@"
+    fi
+}
+
+# A folder the test account owns: under /var/tmp when root (the checkout may lie
+# below a folder it cannot enter), otherwise below the checkout's build folder.
+# Usage: account_work_folder REPO NAME
+account_work_folder() {
+    local repo="$1" name="$2" folder
+    if is_root; then
+        folder="/var/tmp/activate-customisation-$(printf '%s' "$repo" | md5sum | cut -c1-8)/$name"
+    else
+        folder="$repo/build/$name"
+    fi
+    mkdir -p "$folder"
+    is_root && chown "$ACTCUST_UID:$ACTCUST_UID" "$(dirname "$folder")" "$folder"
+    printf '%s\n' "$folder"
+}
+
+# Copies the checkout's files (not its build output nor .git) to DEST, owned by
+# the test account.
+copy_sources() {
+    local repo="$1" dest="$2"
+    rm -rf "$dest"
+    mkdir -p "$dest"
+    tar -C "$repo" --exclude=./build --exclude=./.git -cf - . | tar -C "$dest" -xf -
+    is_root && chown -R "$ACTCUST_UID:$ACTCUST_UID" "$dest"
+    return 0
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The activation run: activates InstallationState.SelectedVersion on the MX
+// installation, writing one actions-log entry per action.
+
+#include "probe/installation_state.h"
+#include "probe/platform.h"
+
+#include <ostream>
+#include <string>
+
+// Title of the run's message boxes (and of the dialog's).
+inline constexpr const char* kCustomisationTitle = "Corvane MX customisation";
+
+struct RunResult {
+    bool completed = false;          // the run reached its normal end
+    bool errorsEncountered = false;  // some action wrote an "Action error - " entry
+};
+
+// Performs the run for `state.SelectedVersion` with the payload below
+// `payloadFolder` (the program's folder). Shows its warnings, the summary and,
+// on Yes, Notepad on the log, all through `platform`. When `echo` is set, every
+// log entry is also written there as it is written to the log.
+RunResult ActivateCustomisationVersion(const InstallationState& state,
+                                       const std::string& payloadFolder,
+                                       Platform& platform,
+                                       std::ostream* echo = nullptr);

@@ -1,0 +1,65 @@
+#include "probe/platform.h"
+
+#include "probe/unique_handle.h"
+
+UINT Win32Platform::WindowsDirectory(char* buffer, UINT size) {
+    return ::GetWindowsDirectoryA(buffer, size);
+}
+
+UINT Win32Platform::SystemDirectory(char* buffer, UINT size) {
+    return ::GetSystemDirectoryA(buffer, size);
+}
+
+int Win32Platform::ShowMessage(const std::string& text, const std::string& title, UINT style) {
+    return ::MessageBoxA(owner_, text.c_str(), title.c_str(), style);
+}
+
+SYSTEMTIME Win32Platform::LocalTime() {
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    return now;
+}
+
+void Win32Platform::RunAndWait(const std::string& application, const std::string& commandLine) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOW;
+    PROCESS_INFORMATION started{};
+
+    // CreateProcessA may write into the command line, so it gets a copy of its own.
+    std::string mutableCommandLine = commandLine;
+    if (!::CreateProcessA(application.empty() ? nullptr : application.c_str(), mutableCommandLine.data(),
+                          nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup,
+                          &started)) {
+        return;
+    }
+    UniqueKernelHandle process(started.hProcess);
+    UniqueKernelHandle thread(started.hThread);
+    ::WaitForSingleObject(process.Get(), INFINITE);
+}
+
+namespace {
+
+using HtmlHelpAFunction = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
+constexpr UINT kHelpContextCommand = 0x0F;  // HH_HELP_CONTEXT
+
+
+// The help library stays loaded for the program's life: its viewer window runs
+// on its code after HtmlHelpA returns.
+HtmlHelpAFunction LoadHtmlHelp() {
+    // From the system folder only: the normal search would look in the
+    // program's folder first, where anyone could plant a DLL.
+    static HMODULE library = ::LoadLibraryExA("hhctrl.ocx", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (library == nullptr) return nullptr;
+    return reinterpret_cast<HtmlHelpAFunction>(
+        reinterpret_cast<void*>(::GetProcAddress(library, "HtmlHelpA")));
+}
+
+}  // namespace
+
+bool Win32Platform::ShowHelpContext(HWND owner, const std::string& request, DWORD context) {
+    const HtmlHelpAFunction htmlHelp = LoadHtmlHelp();
+    if (htmlHelp == nullptr) return false;
+    return htmlHelp(owner, request.c_str(), kHelpContextCommand, context) != nullptr;
+}
