@@ -42,12 +42,15 @@ as_test_account() {
     fi
 }
 
-# A folder the test account owns: under /var/tmp when root (the checkout may lie
+# A folder the test account owns: under $ACTCUST_WORK_ROOT when set (so that
+# several checkouts can test side by side), else under /var/tmp when root (the checkout may lie
 # below a folder it cannot enter), otherwise below the checkout's build folder.
 # Usage: account_work_folder REPO NAME
 account_work_folder() {
     local repo="$1" name="$2" folder
-    if is_root; then
+    if [ -n "${ACTCUST_WORK_ROOT:-}" ]; then
+        folder="$ACTCUST_WORK_ROOT/$name"
+    elif is_root; then
         folder="/var/tmp/activate-customisation-$(printf '%s' "$repo" | md5sum | cut -c1-8)/$name"
     else
         folder="$repo/build/$name"
