@@ -1,0 +1,186 @@
+#include "probe/discovery.h"
+
+#include "probe/file_helpers.h"
+#include "support/fake_platform.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kTypicalIni =
+    "[LICINFO]\r\n"
+    "Version =MX 2004 (5.0.1)\r\n"
+    "[DIRECTORIES]\r\n"
+    "MossExec=D:\\Apps\\MX\\Exec\\\r\n"
+    "MossSys=D:\\Apps\\MX\\Sys\\\r\n"
+    "[METRIC LOCATIONS]\r\n"
+    "PublicStyles=D:\\Apps\\MX\\Styles\\\r\n"
+    "PrivateStyles=E:\\Payload\\CVN_styles\\VUZO04\r\n"
+    "PrivateMacros=E:\\Payload\\CVN_macros\\VUZO04\r\n"
+    "[MXAcChange16]\r\n"
+    "MODELTABLE=old.mbl\r\n";
+
+// A Windows folder of the test's own, holding mosswin.ini.
+class DiscoveryTest : public ::testing::Test {
+protected:
+    DiscoveryTest() {
+        MakeFolders(windows_);
+        platform_.windowsFolder = windows_ + "\\";
+    }
+
+    void WriteIni(const std::string& content) { WriteFileBytes(IniPath(), content); }
+    std::string IniPath() const { return windows_ + "\\mosswin.ini"; }
+
+    TempFolder temp_;
+    std::string windows_ = temp_ / "Windows";
+    FakePlatform platform_;
+    InstallationState state_;
+};
+
+}  // namespace
+
+TEST_F(DiscoveryTest, ReadsTheWholeInstallationFromMosswinIni) {
+    WriteIni(kTypicalIni);
+
+    ASSERT_TRUE(ReadMxConfiguration(state_, platform_));
+
+    EXPECT_TRUE(platform_.messages.empty());
+    EXPECT_EQ(state_.WindowsFolder, windows_);
+    EXPECT_EQ(state_.SystemFolder, StripTrailingBackslash(GetSystemFolder(platform_)));
+    EXPECT_EQ(state_.MxIniPath, IniPath());
+    EXPECT_EQ(state_.MxVersion, "MX 2004 (5.0.1)");
+    EXPECT_EQ(state_.MossExecFolder, "D:\\Apps\\MX\\Exec");
+    EXPECT_EQ(state_.MxFolder, "D:\\Apps\\MX");
+    EXPECT_EQ(state_.MossSysFolder, "D:\\Apps\\MX\\Sys");
+    EXPECT_EQ(state_.PublicStylesFolder, "D:\\Apps\\MX\\Styles");
+    EXPECT_EQ(state_.PrivateStylesFolder, "E:\\Payload\\CVN_styles\\VUZO04");
+    EXPECT_EQ(state_.PrivateMacrosFolder, "E:\\Payload\\CVN_macros\\VUZO04");
+    EXPECT_EQ(state_.ActiveVersion, "VUZO04");
+    EXPECT_EQ(state_.ChangeSection, "MXAcChange16");
+    EXPECT_EQ(state_.SelectedVersion, "");
+    EXPECT_EQ(MxVersionStatus(state_), "MX version: MX 2004 (5.0.1)");
+    EXPECT_EQ(ActiveVersionStatus(state_), "Corvane MX customisation version: VUZO04");
+}
+
+TEST_F(DiscoveryTest, EachFailedPreconditionShowsItsMessageAndStopsThere) {
+    const struct {
+        const char* why;
+        std::optional<std::string> windowsFolder;
+        std::optional<std::string> systemFolder;
+        bool writeIni;
+        bool readOnly;
+        const char* message;
+        int fieldsReached;  // WindowsFolder, SystemFolder, MxIniPath
+    } cases[] = {
+        {"no Windows folder", "", std::nullopt, true, false, "Can't find the Windows Folder - Contact Orlimar", 0},
+        {"no system folder", std::nullopt, "", true, false,
+         "Can't find the Windows System Folder - Contact Orlimar", 1},
+        {"no mosswin.ini", std::nullopt, std::nullopt, false, false, "Can't find the MX ini file - Contact Orlimar",
+         3},
+        {"read-only mosswin.ini (unprivileged only: Wine ignores it for root)", std::nullopt, std::nullopt, true,
+         true, "You don't have write access to mosswin.ini - Check with your system administrator", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        FakePlatform platform;
+        platform.windowsFolder = c.windowsFolder ? *c.windowsFolder : windows_;
+        platform.systemFolder = c.systemFolder;
+        RemoveTree(IniPath());
+        if (c.writeIni) WriteIni(kTypicalIni);
+        if (c.readOnly) SetReadOnly(IniPath(), true);
+        InstallationState state;
+        state.MxVersion = "earlier";
+
+        EXPECT_FALSE(ReadMxConfiguration(state, platform));
+
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].text, c.message);
+        EXPECT_EQ(platform.messages[0].title, "Check for MX ini file");
+        EXPECT_EQ(platform.messages[0].style, static_cast<UINT>(MB_OK | MB_ICONERROR));
+        EXPECT_EQ(state.MxVersion, "earlier") << "nothing is read after a failed precondition";
+        EXPECT_EQ(state.ActiveVersion, "");
+        EXPECT_EQ(!state.WindowsFolder.empty(), c.fieldsReached >= 1);
+        EXPECT_EQ(!state.SystemFolder.empty(), c.fieldsReached >= 2);
+        EXPECT_EQ(!state.MxIniPath.empty(), c.fieldsReached >= 3);
+        SetReadOnly(IniPath(), false);
+    }
+}
+
+TEST_F(DiscoveryTest, AWindowsFolderAtADriveRootFindsMosswinIniThere) {
+    // Wine's C: is the prefix's drive_c, which the test account owns.
+    const std::string rootIni = "C:\\mosswin.ini";
+    WriteFileBytes(rootIni, kTypicalIni);
+    platform_.windowsFolder = "C:\\";
+
+    const bool complete = ReadMxConfiguration(state_, platform_);
+    RemoveTree(rootIni);
+
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(state_.WindowsFolder, "C:");
+    EXPECT_EQ(state_.MxIniPath, "C:\\mosswin.ini");
+    EXPECT_EQ(state_.MxVersion, "MX 2004 (5.0.1)");
+}
+
+TEST_F(DiscoveryTest, MissingKeysReadAsEmptyAndLongValuesAreCut) {
+    WriteIni("[LICINFO]\r\nSerial=1\r\n[METRIC LOCATIONS]\r\nPublicStyles=" + std::string(1200, 'p') +
+             "\r\nPrivateStyles=D:\\Styles\\\\\r\n");
+
+    ASSERT_TRUE(ReadMxConfiguration(state_, platform_));
+
+    EXPECT_EQ(state_.MxVersion, "");
+    EXPECT_EQ(MxVersionStatus(state_), "MX version: ");
+    EXPECT_EQ(state_.PublicStylesFolder, std::string(999, 'p'));
+    EXPECT_EQ(state_.PrivateStylesFolder, "D:\\Styles\\") << "only one trailing backslash is removed";
+    EXPECT_EQ(state_.MossExecFolder, "");
+    EXPECT_EQ(state_.MxFolder, "") << "no parent can be derived from an empty MossExec";
+    EXPECT_EQ(state_.ActiveVersion, "Not found");
+    EXPECT_EQ(ActiveVersionStatus(state_), "Corvane MX customisation version: Not found");
+    EXPECT_EQ(state_.ChangeSection, "");
+}
+
+TEST_F(DiscoveryTest, TheKeyWithItsTrailingSpaceMatchesHoweverTheFileSpacesIt) {
+    // Decided by the profile service, which trims key names (Windows and Wine).
+    for (const char* line : {"Version=5.0", "Version =5.0", "Version  = 5.0"}) {
+        SCOPED_TRACE(line);
+        WriteIni(std::string("[LICINFO]\r\n") + line + "\r\n");
+        ASSERT_TRUE(ReadMxConfiguration(state_, platform_));
+        EXPECT_EQ(state_.MxVersion, "5.0");
+    }
+}
+
+TEST_F(DiscoveryTest, TheFirstMatchingSectionWinsAndNoMatchKeepsTheEarlierName) {
+    WriteIni("[LICINFO]\r\n[Other]\r\n[mxacchange2004]\r\n[MXAcChange16]\r\n");
+    ASSERT_TRUE(ReadMxConfiguration(state_, platform_));
+    EXPECT_EQ(state_.ChangeSection, "mxacchange2004");
+
+    WriteIni("[LICINFO]\r\n[Other]\r\n");
+    ASSERT_TRUE(ReadMxConfiguration(state_, platform_));
+    EXPECT_EQ(state_.ChangeSection, "mxacchange2004");
+}
+
+TEST(EditionDetection, DIRI02IsTestedFirstInBothFoldersAndCaseIsIgnored) {
+    const struct {
+        const char* macros;
+        const char* styles;
+        const char* expected;
+    } cases[] = {
+        {"D:\\CVN_macros\\DIRI02", "D:\\CVN_styles\\VUZO04", "DIRI02"},
+        {"D:\\CVN_macros\\VUZO04", "D:\\CVN_styles\\diri02", "DIRI02"},
+        {"D:\\x\\VuZo04", "", "VUZO04"},
+        {"", "D:\\x\\vuzo04\\more", "VUZO04"},
+        {"D:\\x\\DIRI2", "D:\\VUZO4", "Not found"},
+        {"", "", "Not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.macros) + " | " + c.styles);
+        EXPECT_EQ(DetectActiveVersion(c.macros, c.styles), c.expected);
+    }
+}
+
+TEST(ParentFolder, IsEverythingBeforeTheLastBackslash) {
+    EXPECT_EQ(ParentFolder("D:\\Apps\\MX\\Exec"), "D:\\Apps\\MX");
+    EXPECT_EQ(ParentFolder("\\Exec"), "");
+    EXPECT_EQ(ParentFolder("Exec"), "");
+    EXPECT_EQ(ParentFolder(""), "");
+}
