@@ -1,0 +1,87 @@
+#include "activation/actions_log.h"
+
+#include "activation/activation_run.h"
+#include "activation/payload_paths.h"
+#include "probe/unique_handle.h"
+
+#include <array>
+#include <cstdio>
+
+namespace {
+
+// The open logs, by file number (slot 0 is file number 1). A run has one log
+// open at a time; a few slots leave room for a handle that was never closed.
+std::array<UniqueFile, 8> openFiles;
+
+UniqueFile* FileFor(LogHandle log) {
+    if (log <= 0 || static_cast<std::size_t>(log) > openFiles.size()) return nullptr;
+    UniqueFile& file = openFiles[static_cast<std::size_t>(log) - 1];
+    return file.IsValid() ? &file : nullptr;
+}
+
+LogHandle FreeFileNumber() {
+    for (std::size_t i = 0; i < openFiles.size(); ++i) {
+        if (!openFiles[i].IsValid()) return static_cast<LogHandle>(i + 1);
+    }
+    return kNoLog;
+}
+
+LogHandle CannotOpen(const std::string& path, Platform& platform) {
+    platform.ShowMessage("Can't open the log file:\r\n" + path, kCustomisationTitle, MB_OK | MB_ICONWARNING);
+    return kNoLog;
+}
+
+}  // namespace
+
+std::string ActionsLogPath(const std::string& payloadFolder) {
+    return PayloadPath(payloadFolder, "\\Actions_Log.txt");
+}
+
+LogHandle OpenActionsLog(const std::string& payloadFolder, Platform& platform) {
+    const std::string path = ActionsLogPath(payloadFolder);
+    const LogHandle number = FreeFileNumber();
+    if (path.empty() || number == kNoLog) return CannotOpen(path, platform);
+    // CREATE_ALWAYS: each run starts the log from empty. Others may read it
+    // while the run writes.
+    UniqueFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return CannotOpen(path, platform);
+    openFiles[static_cast<std::size_t>(number) - 1] = std::move(file);
+    return number;
+}
+
+void WriteLogLine(LogHandle log, const std::string& entry) {
+    UniqueFile* file = FileFor(log);
+    if (file == nullptr) return;
+    const std::string line = entry + "\r\n";
+    DWORD written = 0;
+    ::WriteFile(file->Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+void CloseActionsLog(LogHandle log) {
+    if (UniqueFile* file = FileFor(log)) file->Reset();
+}
+
+std::string LogDate(const SYSTEMTIME& now) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u-%02u-%04u", static_cast<unsigned>(now.wDay) % 100u,
+                  static_cast<unsigned>(now.wMonth) % 100u, static_cast<unsigned>(now.wYear) % 10000u);
+    return text;
+}
+
+std::string LogTime(const SYSTEMTIME& now) {
+    const unsigned hour = static_cast<unsigned>(now.wHour) % 24u;
+    const unsigned hour12 = hour % 12u == 0 ? 12u : hour % 12u;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u %s", hour12, static_cast<unsigned>(now.wMinute) % 100u,
+                  static_cast<unsigned>(now.wSecond) % 100u, hour < 12 ? "AM" : "PM");
+    return text;
+}
+
+std::string LogHeader(const InstallationState& state, const SYSTEMTIME& now) {
+    return "CV MX customisation\r\n"
+           "Date:  " + LogDate(now) + "     Time:  " + LogTime(now) + "\r\n"
+           "Existing MX version: " + state.MxVersion + "\r\n"
+           "Existing Corvane MX customisation version: " + state.ActiveVersion + "\r\n"
+           "Activating Corvane MX customisation version: " + state.SelectedVersion + "\r\n";
+}
