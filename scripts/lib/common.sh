@@ -1,15 +1,18 @@
 # Shared by the project's scripts: packages, the unprivileged test account and
 # Wine prefixes. Source it; it defines functions only.
 
-# Debian packages the build, the tests and the demo need, by a command each provides.
-ACTCUST_PACKAGES="cmake:cmake x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64 wine:wine wine64:wine64
+# Debian packages the build, the tests and the demo need, by a command (or an
+# absolute path) each provides.
+ACTCUST_PACKAGES="cmake:cmake x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64 wine:wine /usr/lib/wine/wine64:wine64
 xvfb-run:xvfb xauth:xauth convert:imagemagick xdotool:xdotool chmcmd:fp-utils enum_chmLib:libchm-bin
 setpriv:util-linux tar:tar"
 
 ensure_packages() {
     local missing="" entry
     for entry in $ACTCUST_PACKAGES; do
-        command -v "${entry%%:*}" >/dev/null 2>&1 || missing="$missing ${entry#*:}"
+        local need="${entry%%:*}"
+        if [[ "$need" == /* ]]; then [ -e "$need" ]; else command -v "$need" >/dev/null 2>&1; fi ||
+            missing="$missing ${entry#*:}"
     done
     [ -f /usr/src/googletest/CMakeLists.txt ] || missing="$missing googletest"
     [ -z "$missing" ] && return 0

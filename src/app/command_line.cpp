@@ -31,7 +31,9 @@ std::string UpperAscii(std::string text) {
 // "/STATUS" for "/status" and "-Status"; empty for anything that is no switch.
 std::string SwitchName(const std::string& arg) {
     if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-')) return {};
-    return "/" + UpperAscii(arg.substr(1));
+    std::string name = UpperAscii(arg);
+    name[0] = '/';
+    return name;
 }
 
 std::optional<std::string> EditionCode(const std::string& arg) {

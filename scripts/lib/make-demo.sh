@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Lays out a demo MX installation afresh in the Wine prefix WINEPREFIX, with the
+# program and its payload for both editions in "C:\Corvane MX Customisation".
+# Usage: make-demo.sh BUILD   (BUILD holds ActivateCustomisation.exe and the help)
+set -euo pipefail
+build="$1"
+c="$WINEPREFIX/drive_c"
+mx="$c/MX"
+payload="$c/Corvane MX Customisation"
+
+rm -rf "$mx" "$payload" "$c/windows/mosswin.ini" "$c/windows/mosswin.ini_cvcust"
+
+file() {  # file PATH TEXT: a small file with CR LF line ends
+    mkdir -p "$(dirname "$1")"
+    printf '%s\r\n' "$2" >"$1"
+}
+
+# MX as installed, with its own files (the ones activation backs up).
+mkdir -p "$mx/Exec" "$mx/AU_styles/Austroads" "$mx/Bitmaps" "$mx/Projects"
+file "$mx/Public Styles/MXRoad.pss" "MX's own road styles"
+file "$mx/Public Styles/MXRoad.fns" "MX's own feature names"
+file "$mx/Sys/defmods.txt" "MX's own defaults"
+for ext in mnu mns mnr mnc; do file "$mx/MXChangeAutoCAD/mxacchange16.$ext" "MX's own AutoCAD menu ($ext)"; done
+
+# The customisation payload, for both editions. Wine finds CVN_Styles under
+# the spelling CVN_styles too, as Windows does.
+for ed in DIRI02 VUZO04; do
+    file "$payload/CVN_Styles/$ed/MXRoad.pss" "Corvane road styles $ed"
+    file "$payload/CVN_Styles/$ed/MXRoad.fns" "Corvane feature names $ed"
+    file "$payload/MX_sys/$ed/defmods.txt" "Corvane defaults $ed"
+    mkdir -p "$payload/CVN_macros/$ed"
+    file "$payload/MXChange/CVN_Tables/CVN_$ed.mbl" "Corvane model table $ed"
+    file "$payload/MXChange/CVN_Tables/CVN_$ed Survey.tbl" "Corvane survey table $ed"
+    file "$payload/MXChange/CVN_Tables/CVN_$ed Export.tbo" "Corvane export table $ed"
+done
+file "$payload/MXChange/Support/readme.txt" "Corvane MXChange support files"
+file "$payload/MXChange/Menu/mxacchange16.mnu" "Corvane AutoCAD menu"
+cp "$build/ActivateCustomisation.exe" "$payload/"
+mkdir -p "$payload/MXChange/Bitmaps"
+for bmp in Cvr_mx_16 Cvs_mx_16; do
+    convert -size 16x16 xc:navy -fill gold -draw "rectangle 4,4 11,11" "BMP3:$payload/MXChange/Bitmaps/$bmp.bmp"
+done
+if [ -d "$build/CV_MX_Customisation_Help" ]; then
+    cp -r "$build/CV_MX_Customisation_Help" "$payload/"
+fi
+
+# MX's profile, with DIRI02 active.
+cat <<'INI' | sed 's/$/\r/' >"$c/windows/mosswin.ini"
+[LICINFO]
+Version =MX 2004 (5.0.1 demo)
+[DIRECTORIES]
+MossExec=C:\MX\Exec\
+MossSys=C:\MX\Sys\
+[METRIC LOCATIONS]
+PublicStyles=C:\MX\Public Styles\
+PrivateStyles=C:\Corvane MX Customisation\CVN_styles\DIRI02
+PrivateMacros=C:\Corvane MX Customisation\CVN_macros\DIRI02
+ProjectStyles=C:\MX\Projects
+[MXAcChange16]
+MODELTABLE=C:\MX\Tables\default.mbl
+INI
+printf '%s\n' "$payload/ActivateCustomisation.exe"

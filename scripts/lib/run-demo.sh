@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs as the demo account: build, lay out the demo installation, run the program.
+# Usage: run-demo.sh SOURCE WORK
+set -euo pipefail
+src="$1" work="$2"
+. "$src/scripts/lib/prefix.sh"
+mkdir -p "$HOME"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+cmake -S "$src" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchain-mingw64.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$work/configure.log" || { cat "$work/configure.log"; exit 1; }
+cmake --build "$work/build" -j"$(nproc)" >"$work/build.log" || { cat "$work/build.log"; exit 1; }
+make_prefix "$WINEPREFIX"
+exe="$(bash "$src/scripts/lib/make-demo.sh" "$work/build")"
+win_exe="$(winepath -w "$exe")"
+
+show() {  # show SWITCHES...: run the program as an administrator's script would
+    echo
+    echo "> ActivateCustomisation.exe $*"
+    local status=0
+    wine "$exe" "$@" || status=$?
+    echo "(exit code $status)"
+}
+
+echo "Demo installation in $WINEPREFIX (program: $win_exe)"
+show /status
+show /activate VUZO04   # prints each log entry as it is written
+show /status
+
+if [ -f "$src/scripts/lib/demo-dialog.sh" ]; then
+    bash "$src/scripts/lib/demo-dialog.sh" "$exe"
+fi
+wineserver -k 2>/dev/null || true
