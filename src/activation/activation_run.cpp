@@ -60,8 +60,13 @@ void OfferLog(RunContext& run) {
 
 void ReportUnexpectedFailure(RunContext& run, LogCloser& closer, const std::string& description) {
     const std::string entry = "An Error occurred in ActivateCustomisationVersion: \r\n" + description;
-    WriteEntry(run, entry);
-    WriteEntry(run, kClosingEntry);
+    for (const std::string& text : {entry, std::string(kClosingEntry)}) {
+        try {
+            WriteEntry(run, text);
+        } catch (...) {
+            run.echo = nullptr;  // the echo itself failed; the log has the entry already
+        }
+    }
     try {
         run.platform.ShowMessage(entry, kCustomisationTitle, MB_OK | MB_ICONERROR);
     } catch (...) {
