@@ -19,7 +19,9 @@ struct RunResult {
 // Performs the run for `state.SelectedVersion` with the payload below
 // `payloadFolder` (the program's folder). Shows its warnings, the summary and,
 // on Yes, Notepad on the log, all through `platform`. When `echo` is set, every
-// log entry is also written there as it is written to the log.
+// log entry is also written there ("\n" line ends), even when the log file
+// could not be opened. Never throws: an unexpected failure is logged, shown in
+// a stop box, and leaves `completed` as it was at that moment.
 RunResult ActivateCustomisationVersion(const InstallationState& state,
                                        const std::string& payloadFolder,
                                        Platform& platform,
