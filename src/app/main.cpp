@@ -4,6 +4,8 @@
 #include "app/console_platform.h"
 #include "app/console_streams.h"
 #include "probe/file_helpers.h"
+#include "probe/platform.h"
+#include "ui/main_dialog.h"
 
 #include <windows.h>
 
@@ -32,8 +34,11 @@ int RunSwitches(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     const std::vector<std::string> args = SwitchArguments();
-    // Until the dialog is built, no switch means /status.
-    return RunSwitches(args.empty() ? std::vector<std::string>{"/status"} : args);
+    if (args.empty()) {
+        Win32Platform platform;
+        return RunMainDialog(instance, platform, GetProgramFolder(), showCommand);
+    }
+    return RunSwitches(args);
 }

@@ -1,0 +1,94 @@
+#include "ui/dialog_commands.h"
+
+#include "activation/actions_log.h"
+#include "activation/activation_run.h"
+#include "activation/payload_paths.h"
+#include "probe/discovery.h"
+#include "probe/file_helpers.h"
+#include "ui/dialog_layout.h"
+
+namespace {
+
+constexpr DWORD kHelpMainPageContext = 2000;
+
+std::string SelectedEdition(const DialogState& state) {
+    // Index 0 is asked first.
+    if (::IsDlgButtonChecked(state.dialog, kIdOptionDiri02) == BST_CHECKED) return kEditionDiri02;
+    if (::IsDlgButtonChecked(state.dialog, kIdOptionVuzo04) == BST_CHECKED) return kEditionVuzo04;
+    return {};
+}
+
+void ShowFileInNotepad(DialogState& state, const std::string& path) {
+    if (FileExists(path)) {
+        ShowInNotepad(state.platform, path);
+    } else {
+        state.platform.ShowMessage("File not found: " + path, kCustomisationTitle, MB_OK | MB_ICONINFORMATION);
+    }
+}
+
+}  // namespace
+
+std::string HelpFilePath(const std::string& payloadFolder) {
+    return PayloadPath(payloadFolder, "\\CV_MX_Customisation_Help\\CV_MX_custom.chm");
+}
+
+std::string ConfirmationPrompt(const std::string& edition) {
+    return "Corvane MX customisation " + edition + " will be activated.\r\n" +
+           "(Refer to the help file for the actions performed.)\r\n" + "Continue ?";
+}
+
+void SetControlText(const DialogState& state, int id, const std::string& text) {
+    ::SetDlgItemTextA(state.dialog, id, text.c_str());
+}
+
+void RefreshDialog(DialogState& state) {
+    SetControlText(state, kIdText4, kMxVersionUnknown);
+    SetControlText(state, kIdText5, kActiveVersionUnknown);
+    LayoutDialog(state);
+    if (ReadMxConfiguration(state.installation, state.platform)) {
+        SetControlText(state, kIdText4, MxVersionStatus(state.installation));
+        SetControlText(state, kIdText5, ActiveVersionStatus(state.installation));
+    }
+    const bool logExists = FileExists(ActionsLogPath(state.payloadFolder));
+    ::ShowWindow(::GetDlgItem(state.dialog, kIdActionsLogLink), logExists ? SW_SHOWNA : SW_HIDE);
+}
+
+void ChooseAndActivate(DialogState& state) {
+    state.installation.SelectedVersion = SelectedEdition(state);
+    if (state.installation.SelectedVersion.empty()) {
+        state.platform.ShowMessage("No options selected.", kCustomisationTitle, MB_OK);
+        return;
+    }
+    const int answer = state.platform.ShowMessage(ConfirmationPrompt(state.installation.SelectedVersion),
+                                                  kCustomisationTitle, MB_YESNO | MB_ICONQUESTION);
+    if (answer != IDYES) return;
+    const RunResult result = ActivateCustomisationVersion(state.installation, state.payloadFolder, state.platform);
+    if (result.completed) RefreshDialog(state);
+}
+
+void CloseDialog(DialogState& state) {
+    ::DestroyWindow(state.dialog);
+}
+
+void OpenHelp(DialogState& state) {
+    const std::string helpFile = HelpFilePath(state.payloadFolder);
+    if (!FileExists(helpFile)) {
+        state.platform.ShowMessage("Unable to find help file: \r\n" + helpFile, kCustomisationTitle,
+                                   MB_OK | MB_ICONERROR);
+        return;
+    }
+    // The help viewer answers no window when it cannot show the page; silence
+    // would leave the user wondering whether the click was taken.
+    if (!state.platform.ShowHelpContext(state.dialog, helpFile + ">MyDefault", kHelpMainPageContext)) {
+        state.platform.ShowMessage("Unable to open help file: \r\n" + helpFile, kCustomisationTitle,
+                                   MB_OK | MB_ICONERROR);
+    }
+}
+
+void ShowMossini(DialogState& state) {
+    ShowFileInNotepad(state, JoinFolder(state.installation.WindowsFolder, "\\mosswin.ini"));
+}
+
+void ShowActionsLog(DialogState& state) {
+    ShowFileInNotepad(state, ActionsLogPath(state.payloadFolder));
+}
