@@ -44,7 +44,8 @@ std::string JoinFolder(const std::string& folder, const std::string& literal);
 std::string NotepadCommandLine(const std::string& path);
 
 // Shows `path` in Notepad and returns when Notepad has ended. Notepad is started
-// from the system folder only, never from the program's or the current folder.
+// from the system folder only, never from the program's or the current folder;
+// when the system folder is unknown, nothing is started.
 void ShowInNotepad(Platform& platform, const std::string& path);
 
 // The folder that holds the running program, as the system reports it (a drive

@@ -173,6 +173,10 @@ TEST(ShowInNotepad, StartsTheSystemFoldersNotepadWithTheQuotedPath) {
     ASSERT_EQ(platform.runs.size(), 1u);
     EXPECT_EQ(platform.runs[0].application, "C:\\windows\\system32\\notepad.exe");
     EXPECT_EQ(platform.runs[0].commandLine, "Notepad.exe \"C:\\windows\\mosswin.ini\"");
+
+    platform.systemFolder = "";
+    ShowInNotepad(platform, "C:\\windows\\mosswin.ini");
+    EXPECT_EQ(platform.runs.size(), 1u) << "no search for a Notepad.exe that could be planted anywhere";
 }
 
 TEST(RunAndWait, WaitsForTheProgramAndReturnsAtOnceWhenItCannotStart) {
