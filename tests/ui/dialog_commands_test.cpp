@@ -1,0 +1,184 @@
+#include "activation/activation_run.h"
+#include "dialog_fixture.h"
+#include "probe/discovery.h"
+#include "probe/file_helpers.h"
+#include "support/temp_folder.h"
+#include "ui/dialog_commands.h"
+
+#include <stdexcept>
+
+namespace {
+
+std::string SystemNotepad(FakePlatform& platform) { return GetSystemFolder(platform) + "\\notepad.exe"; }
+
+}  // namespace
+
+TEST_F(DialogTest, OpensWithTheDiscoveredStatusAndVuzo04Chosen) {
+    Open();
+    EXPECT_EQ(Text(kIdText4), "MX version: 10.01 test");
+    EXPECT_EQ(Text(kIdText5), "Corvane MX customisation version: Not found");
+    EXPECT_EQ(Text(kIdText1), "Corvane MX Customisation");
+    EXPECT_EQ(WindowText(Window()), "Activate Customisation");
+    EXPECT_TRUE(Checked(kIdOptionVuzo04));
+    EXPECT_FALSE(Checked(kIdOptionDiri02));
+    EXPECT_FALSE(Visible(kIdActionsLogLink)) << "no actions log yet";
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(DialogTest, FailedDiscoveryLeavesTheStatusUnknownAndTheDialogOpens) {
+    RemoveTree(installation.iniPath);
+    Open();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, "Can't find the MX ini file - Contact Orlimar");
+    EXPECT_EQ(platform.messages[0].title, kDiscoveryTitle);
+    EXPECT_EQ(Text(kIdText4), "MX version: Unknown");
+    EXPECT_EQ(Text(kIdText5), "Corvane MX customisation version: Unknown");
+}
+
+TEST_F(DialogTest, AnExistingLogShowsItsLinkAtOnce) {
+    WriteFileBytes(installation.LogPath(), "an earlier run\r\n");
+    Open();
+    EXPECT_TRUE(Visible(kIdActionsLogLink));
+}
+
+TEST_F(DialogTest, OkWithoutAChoiceSaysSoAndClearsAnEarlierChoice) {
+    Open();
+    State().installation.SelectedVersion = kEditionDiri02;
+    ::CheckDlgButton(Window(), kIdOptionVuzo04, BST_UNCHECKED);
+    Click(kIdOk);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, "No options selected.");
+    EXPECT_EQ(platform.messages[0].title, kCustomisationTitle);
+    EXPECT_EQ(platform.messages[0].style, static_cast<UINT>(MB_OK));
+    EXPECT_EQ(State().installation.SelectedVersion, "");
+    EXPECT_FALSE(FileExists(installation.LogPath())) << "no run";
+}
+
+TEST_F(DialogTest, DecliningTheConfirmationRunsNothing) {
+    struct Case {
+        int option;
+        const char* edition;
+    };
+    for (const Case c : {Case{kIdOptionDiri02, kEditionDiri02}, Case{kIdOptionVuzo04, kEditionVuzo04}}) {
+        SCOPED_TRACE(c.edition);
+        platform.messages.clear();
+        Open();
+        Click(c.option);
+        platform.answers = {IDNO};
+        Click(kIdOk);
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].text, std::string("Corvane MX customisation ") + c.edition +
+                                                 " will be activated.\r\n"
+                                                 "(Refer to the help file for the actions performed.)\r\n"
+                                                 "Continue ?");
+        EXPECT_EQ(platform.messages[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+        EXPECT_EQ(State().installation.SelectedVersion, c.edition);
+        EXPECT_FALSE(FileExists(installation.LogPath()));
+    }
+}
+
+TEST_F(DialogTest, ConfirmedRunActivatesAndRefreshesTheDialog) {
+    Open();
+    Click(kIdOptionDiri02);
+    platform.answers = {IDYES, IDNO};  // confirm; do not show the log
+    Click(kIdOk);
+
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_NE(platform.messages[1].text.find("No errors encountered."), std::string::npos) << platform.messages[1].text;
+    EXPECT_TRUE(platform.runs.empty());
+    EXPECT_EQ(ReadFileBytes(installation.publicStylesFolder + "\\MXRoad.pss"),
+              MxInstallation::PayloadContent(kEditionDiri02, "MXRoad.pss"));
+    // The refresh shows what mosswin.ini holds now, and the new log.
+    EXPECT_EQ(Text(kIdText5), "Corvane MX customisation version: DIRI02");
+    EXPECT_TRUE(Visible(kIdActionsLogLink));
+    EXPECT_TRUE(Checked(kIdOptionDiri02)) << "the choice survives the refresh";
+    EXPECT_EQ(State().installation.SelectedVersion, kEditionDiri02);
+}
+
+TEST_F(DialogTest, RunEndingOnItsErrorPathLeavesTheDialogAsItWas) {
+    RemoveTree(installation.publicStylesFolder);
+    Open();
+    platform.answers = {IDYES};
+    // A failure raised while the run warns of the missing folder sends it down
+    // its unexpected-error path, which returns false.
+    platform.onMessage = [](const RecordedMessage& message) {
+        if (message.text.find("Public Styles folder does not exist") != std::string::npos) {
+            throw std::runtime_error("the warning could not be shown");
+        }
+    };
+    Click(kIdOk);
+
+    ASSERT_TRUE(FileExists(installation.LogPath())) << "the run wrote its log";
+    EXPECT_FALSE(Visible(kIdActionsLogLink)) << "no refresh after a failed run";
+    EXPECT_EQ(platform.messages.back().style, static_cast<UINT>(MB_OK | MB_ICONERROR));
+}
+
+TEST_F(DialogTest, HelpOpensTheMainPageOrSaysWhy) {
+    const std::string helpFile = installation.payloadFolder + "\\CV_MX_Customisation_Help\\CV_MX_custom.chm";
+    struct Case {
+        const char* name;
+        bool fileExists;
+        bool viewerAnswers;
+        const char* message;  // nullptr: no box
+    };
+    const Case cases[] = {
+        {"help shown", true, true, nullptr},
+        {"file missing", false, true, "Unable to find help file: \r\n"},
+        {"viewer refuses", true, false, "Unable to open help file: \r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveTree(helpFile);
+        if (c.fileExists) WriteFileBytes(helpFile, "help");
+        platform.messages.clear();
+        platform.helpRequests.clear();
+        platform.helpAnswer = c.viewerAnswers;
+        Open();
+        Click(kIdHelp);
+
+        if (c.fileExists) {
+            ASSERT_EQ(platform.helpRequests.size(), 1u);
+            EXPECT_EQ(platform.helpRequests[0].owner, Window());
+            EXPECT_EQ(platform.helpRequests[0].request, helpFile + ">MyDefault");
+            EXPECT_EQ(platform.helpRequests[0].context, 2000u);
+        } else {
+            EXPECT_TRUE(platform.helpRequests.empty());
+        }
+        if (c.message == nullptr) {
+            EXPECT_TRUE(platform.messages.empty());
+        } else {
+            ASSERT_EQ(platform.messages.size(), 1u);
+            EXPECT_EQ(platform.messages[0].text, c.message + helpFile);
+            EXPECT_EQ(platform.messages[0].title, kCustomisationTitle);
+            EXPECT_EQ(platform.messages[0].style, static_cast<UINT>(MB_OK | MB_ICONERROR));
+        }
+    }
+}
+
+TEST_F(DialogTest, LinksShowTheirFileInTheSystemNotepadOrSayItIsMissing) {
+    WriteFileBytes(installation.LogPath(), "an earlier run\r\n");
+    Open();
+    Click(kIdMossiniLink);
+    Click(kIdActionsLogLink);
+    ASSERT_EQ(platform.runs.size(), 2u);
+    EXPECT_EQ(platform.runs[0].application, SystemNotepad(platform));
+    EXPECT_EQ(platform.runs[0].commandLine, "Notepad.exe \"" + installation.iniPath + "\"");
+    EXPECT_EQ(platform.runs[1].application, SystemNotepad(platform));
+    EXPECT_EQ(platform.runs[1].commandLine, "Notepad.exe \"" + installation.LogPath() + "\"");
+    EXPECT_TRUE(platform.messages.empty());
+
+    // Both files gone while the dialog is open.
+    RemoveTree(installation.iniPath);
+    RemoveTree(installation.LogPath());
+    platform.runs.clear();
+    Click(kIdMossiniLink);
+    Click(kIdActionsLogLink);
+    EXPECT_TRUE(platform.runs.empty());
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].text, "File not found: " + installation.iniPath);
+    EXPECT_EQ(platform.messages[1].text, "File not found: " + installation.LogPath());
+    for (const RecordedMessage& message : platform.messages) {
+        EXPECT_EQ(message.title, kCustomisationTitle);
+        EXPECT_EQ(message.style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Writes an empty file named `marker` in the folder of `module`.
+
+#include <windows.h>
+
+#include <string>
+
+inline void LeaveMarkerBeside(HMODULE module, const char* marker) {
+    char path[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameA(module, path, MAX_PATH);
+    std::string folder(path, length);
+    folder.resize(folder.rfind('\\') + 1);
+    const HANDLE file = ::CreateFileA((folder + marker).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
+}

@@ -1,0 +1,122 @@
+#include "program_driver.h"
+
+#include "dialog_fixture.h"
+#include "probe/file_helpers.h"
+
+#include <stdexcept>
+
+RunningProgram::RunningProgram(const std::string& payloadFolder, const std::string& currentFolder) {
+    const std::string program = payloadFolder + "\\ActivateCustomisation.exe";
+    MakeFolders(payloadFolder);
+    if (!::CopyFileA(PROGRAM_PATH, program.c_str(), FALSE)) throw std::runtime_error("cannot copy the program");
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    std::string commandLine = "\"" + program + "\"";
+    const std::string folder = currentFolder.empty() ? payloadFolder : currentFolder;
+    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                          &startup, &started)) {
+        throw std::runtime_error("cannot start " + program);
+    }
+    ::CloseHandle(started.hThread);
+    process_ = started.hProcess;
+    processId_ = started.dwProcessId;
+}
+
+RunningProgram::~RunningProgram() {
+    if (::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+        ::TerminateProcess(process_, 99);
+        ::WaitForSingleObject(process_, 5000);
+    }
+    ::CloseHandle(process_);
+}
+
+std::optional<DWORD> RunningProgram::WaitForExit(DWORD milliseconds) {
+    if (::WaitForSingleObject(process_, milliseconds) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    ::GetExitCodeProcess(process_, &code);
+    return code;
+}
+
+ScopedWindowsFolderFiles::ScopedWindowsFolderFiles(std::vector<std::string> names) {
+    Win32Platform platform;
+    folder_ = GetWindowsFolder(platform);
+    for (const std::string& name : names) saved_.emplace_back(name, ReadFileBytes(PathOf(name)));
+}
+
+ScopedWindowsFolderFiles::~ScopedWindowsFolderFiles() {
+    for (const auto& [name, content] : saved_) {
+        if (content) {
+            WriteFileBytes(PathOf(name), *content);
+        } else {
+            RemoveTree(PathOf(name));
+        }
+    }
+}
+
+bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds) {
+    const ULONGLONG end = ::GetTickCount64() + milliseconds;
+    for (;;) {
+        if (condition()) return true;
+        if (::GetTickCount64() > end) return false;
+        ::Sleep(50);
+    }
+}
+
+namespace {
+
+struct WindowSearch {
+    DWORD processId;
+    const char* windowClass;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM context) {
+    auto& search = *reinterpret_cast<WindowSearch*>(context);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    char windowClass[64] = {};
+    ::GetClassNameA(window, windowClass, sizeof windowClass);
+    if (owner == search.processId && ::IsWindowVisible(window) &&
+        (search.windowClass == nullptr || std::string(windowClass) == search.windowClass)) {
+        search.found.push_back(window);
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectControl(HWND control, LPARAM context) {
+    auto& controls = *reinterpret_cast<std::vector<ControlView>*>(context);
+    ControlView view;
+    view.id = ::GetDlgCtrlID(control);
+    view.text = WindowText(control);
+    ::GetWindowRect(control, &view.place);
+    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&view.place), 2);
+    view.visible = ::IsWindowVisible(control) != FALSE;
+    controls.push_back(view);
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> TopLevelWindows(DWORD processId, const char* windowClass) {
+    WindowSearch search{processId, windowClass, {}};
+    ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindDialog(DWORD processId, const std::string& title) {
+    for (const HWND window : TopLevelWindows(processId, "#32770")) {
+        if (WindowText(window) == title) return window;
+    }
+    return nullptr;
+}
+
+std::string MessageBoxText(HWND box) { return WindowText(::GetDlgItem(box, 0xFFFF)); }
+
+void PostClick(HWND button) { ::PostMessageA(button, BM_CLICK, 0, 0); }
+
+std::vector<ControlView> ReadControls(HWND dialog) {
+    std::vector<ControlView> controls;
+    ::EnumChildWindows(dialog, CollectControl, reinterpret_cast<LPARAM>(&controls));
+    return controls;
+}

@@ -1,0 +1,152 @@
+// The real program, started as a user starts it, on a prepared installation
+// whose mosswin.ini lies in the prefix's Windows folder; driven from outside.
+
+#include "activation/activation_run.h"
+#include "dialog_fixture.h"
+#include "probe/discovery.h"
+#include "program_driver.h"
+#include "support/mx_installation.h"
+#include "ui/dialog_state.h"
+#include "ui/layout.h"
+
+#include <map>
+
+namespace {
+
+constexpr const char* kDialogTitle = "Activate Customisation";
+
+struct ExpectedControl {
+    std::string text;
+    TwipRect place;
+    bool visible;
+};
+
+// As designed; the buttons where the layout puts them when "A" measures 240
+// twips (Wine's "MS Sans Serif" at 96 DPI).
+std::map<int, ExpectedControl> ExpectedControls() {
+    return {
+        {kIdText1, {"Corvane MX Customisation", {120, 360, 4695, 375}, true}},
+        {kIdText2, {"Active versions.", {480, 1080, 1455, 195}, true}},
+        {kIdText4, {"MX version: 10.01 test", {480, 1320, 4935, 195}, true}},
+        {kIdText5, {"Corvane MX customisation version: Not found", {480, 1560, 4935, 255}, true}},
+        {kIdActionsLogLink, {"Existing actions log file", {5520, 1530, 1695, 240}, false}},
+        {kIdFrame3, {"Select the customisation  to activate, then click OK", {240, 2160, 6975, 2055}, true}},
+        {kIdOptionDiri02, {"Activate Corvane MX customisation DIRI02", {480, 2520, 6495, 255}, true}},
+        {kIdOptionVuzo04, {"Activate Corvane MX customisation VUZO04", {480, 3000, 6495, 255}, true}},
+        {kIdFrame4, {"", {480, 3480, 6495, 30}, true}},
+        {kIdLabel1, {"Note: To restore the MX defaults for styles, macros and", {480, 3600, 3975, 255}, true}},
+        {kIdMossiniLink, {"mosswin.ini", {4415, 3580, 855, 240}, true}},
+        {kIdLabel3, {"file settings use:" + std::string(38, ' '), {5280, 3600, 1215, 255}, true}},
+        {kIdLabel4, {"Start > Control Panel > MX > Reset Configuration", {480, 3840, 4695, 255}, true}},
+        {kIdText3, {"Technical support - mx.support@corvane.example", {480, 4320, 6375, 255}, true}},
+        {kIdHelp, {"Help", {3360, 4860, 1120, 340}, true}},
+        {kIdOk, {"OK", {4720, 4860, 1120, 340}, true}},
+        {kIdCancel, {"Cancel", {6080, 4860, 1120, 340}, true}},
+    };
+}
+
+int ScreenDpi() {
+    const HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// The next message box of the program, once it shows.
+HWND NextBox(const RunningProgram& program) {
+    HWND box = nullptr;
+    WaitFor([&] { return (box = FindDialog(program.ProcessId(), kCustomisationTitle)) != nullptr; });
+    return box;
+}
+
+// Answers a box and waits until it has gone.
+void Answer(const RunningProgram& program, HWND box, int button) {
+    PostClick(::GetDlgItem(box, button));
+    WaitFor([&] { return FindDialog(program.ProcessId(), kCustomisationTitle) != box; });
+}
+
+}  // namespace
+
+TEST(ProgramEndToEnd, ShowsTheInstallationActivatesTheChosenEditionAndRefreshes) {
+    // Xvfb under Wine reports 96 DPI; the places below are in pixels at 96 DPI.
+    ASSERT_EQ(ScreenDpi(), 96);
+    MxInstallation installation;
+    ScopedWindowsFolderFiles systemIni({"mosswin.ini", "mosswin.ini_cvcust"});
+    WriteFileBytes(systemIni.PathOf("mosswin.ini"), installation.StandardIni());
+    RemoveTree(systemIni.PathOf("mosswin.ini_cvcust"));
+
+    RunningProgram program(installation.payloadFolder);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = FindDialog(program.ProcessId(), kDialogTitle)) != nullptr; }));
+
+    RECT client{};
+    ::GetClientRect(dialog, &client);
+    EXPECT_EQ(client.right, 493);  // 7400 twips
+    EXPECT_EQ(client.bottom, 360); // 5400 twips
+    const auto expected = ExpectedControls();
+    const auto controls = ReadControls(dialog);
+    EXPECT_EQ(controls.size(), expected.size());
+    for (const ControlView& control : controls) {
+        SCOPED_TRACE(control.id);
+        const auto found = expected.find(control.id);
+        ASSERT_NE(found, expected.end());
+        const ExpectedControl& design = found->second;
+        EXPECT_EQ(control.text, design.text);
+        EXPECT_EQ(control.visible, design.visible);
+        EXPECT_EQ(control.place.left, TwipsToPixels(design.place.left, 96));
+        EXPECT_EQ(control.place.top, TwipsToPixels(design.place.top, 96));
+        EXPECT_EQ(control.place.right - control.place.left, TwipsToPixels(design.place.width, 96));
+        EXPECT_EQ(control.place.bottom - control.place.top, TwipsToPixels(design.place.height, 96));
+    }
+
+    PostClick(::GetDlgItem(dialog, kIdOptionDiri02));
+    ASSERT_TRUE(WaitFor([&] { return ::SendMessageA(::GetDlgItem(dialog, kIdOptionDiri02), BM_GETCHECK, 0, 0); }));
+    PostClick(::GetDlgItem(dialog, kIdOk));
+    HWND box = NextBox(program);
+    ASSERT_NE(box, nullptr) << "confirmation";
+    EXPECT_EQ(MessageBoxText(box),
+              "Corvane MX customisation DIRI02 will be activated.\r\n"
+              "(Refer to the help file for the actions performed.)\r\nContinue ?");
+    Answer(program, box, IDYES);
+    box = NextBox(program);
+    ASSERT_NE(box, nullptr) << "summary";
+    EXPECT_NE(MessageBoxText(box).find("No errors encountered."), std::string::npos) << MessageBoxText(box);
+    Answer(program, box, IDNO);
+
+    const HWND status = ::GetDlgItem(dialog, kIdText5);
+    EXPECT_TRUE(WaitFor([&] { return WindowText(status) == "Corvane MX customisation version: DIRI02"; }));
+    EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(::GetDlgItem(dialog, kIdActionsLogLink)) != FALSE; }));
+
+    const auto log = ReadFileBytes(installation.LogPath());
+    ASSERT_TRUE(log);
+    EXPECT_NE(log->find("Action OK - "), std::string::npos);
+    EXPECT_EQ(log->find("Action error - "), std::string::npos) << *log;
+    EXPECT_NE(log->find("Finished"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(installation.publicStylesFolder + "\\MXRoad.pss"),
+              MxInstallation::PayloadContent(kEditionDiri02, "MXRoad.pss"));
+    EXPECT_EQ(ReadFileBytes(systemIni.PathOf("mosswin.ini_cvcust")), installation.StandardIni())
+        << "the backup of the real mosswin.ini";
+
+    ::PostMessageA(dialog, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitForExit(10000), 0u);
+}
+
+TEST(ProgramEndToEnd, DiscoveryMessageComesBeforeTheDialogShows) {
+    MxInstallation installation;
+    ScopedWindowsFolderFiles systemIni({"mosswin.ini"});
+    RemoveTree(systemIni.PathOf("mosswin.ini"));
+
+    RunningProgram program(installation.payloadFolder);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (box = FindDialog(program.ProcessId(), kDiscoveryTitle)) != nullptr; }));
+    EXPECT_EQ(MessageBoxText(box), "Can't find the MX ini file - Contact Orlimar");
+    EXPECT_EQ(FindDialog(program.ProcessId(), kDialogTitle), nullptr) << "the dialog is not shown yet";
+    PostClick(::GetDlgItem(box, IDOK));
+
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = FindDialog(program.ProcessId(), kDialogTitle)) != nullptr; }));
+    EXPECT_EQ(WindowText(::GetDlgItem(dialog, kIdText4)), "MX version: Unknown");
+    EXPECT_EQ(WindowText(::GetDlgItem(dialog, kIdText5)), "Corvane MX customisation version: Unknown");
+    PostClick(::GetDlgItem(dialog, kIdCancel));
+    EXPECT_EQ(program.WaitForExit(10000), 0u);
+}
