@@ -68,11 +68,13 @@ TEST(SafeLoading, NotepadAndTheHelpLibraryComeFromTheSystemFolderOnly) {
 
     // The mosswin.ini link: the system's Notepad opens, and the dialog waits for it.
     PostClick(::GetDlgItem(dialog, kIdMossiniLink));
+    const auto planted = [&](const char* marker) {
+        return FileExists(installation.payloadFolder + "\\" + marker) || FileExists(current / marker);
+    };
     HWND notepad = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        notepad = ::FindWindowA("Notepad", nullptr);
-        return notepad != nullptr;
-    })) << "Notepad did not open";
+    WaitFor([&] { return (notepad = ::FindWindowA("Notepad", nullptr)) != nullptr || planted(kNotepadMarker); });
+    EXPECT_FALSE(planted(kNotepadMarker)) << "a planted Notepad.exe was started";
+    ASSERT_NE(notepad, nullptr) << "Notepad did not open";
     DWORD notepadProcess = 0;
     ::GetWindowThreadProcessId(notepad, &notepadProcess);
     Win32Platform platform;
@@ -85,14 +87,13 @@ TEST(SafeLoading, NotepadAndTheHelpLibraryComeFromTheSystemFolderOnly) {
     EXPECT_TRUE(WaitFor([&] { return ::SendMessageTimeoutA(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 200, &ignored) != 0; }))
         << "responds again once Notepad has ended";
 
-    // Help: the library is loaded at the click, from the system folder.
+    // Help: the library is loaded at the click, from the system folder. The
+    // module's path is the proof under Wine: a DLL planted under the name of
+    // one of Wine's built-in DLLs is listed at the planted path while Wine's own
+    // code runs, so the stand-in's marker is written on Windows only.
     PostClick(::GetDlgItem(dialog, kIdHelp));
     std::string library;
     EXPECT_TRUE(WaitFor([&] { return !(library = LoadedHelpLibrary(program.ProcessId())).empty(); }));
     EXPECT_TRUE(ContainsIgnoringCase(library, GetSystemFolder(platform))) << library;
-
-    for (const std::string& folder : {installation.payloadFolder, current.Path()}) {
-        EXPECT_FALSE(FileExists(folder + "\\" + kNotepadMarker)) << folder;
-        EXPECT_FALSE(FileExists(folder + "\\" + kHelpMarker)) << folder;
-    }
+    EXPECT_FALSE(planted(kHelpMarker)) << "a planted hhctrl.ocx was loaded";
 }
