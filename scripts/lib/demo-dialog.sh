@@ -12,7 +12,9 @@ export WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-msco
 # A wineserver started without a display would keep the dialog off any display.
 wineserver -k 2>/dev/null || true
 
-if [ -n "${DISPLAY:-}" ]; then
+# A display this account cannot open (root's, say, seen from the demo account)
+# counts as none.
+if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
     echo
     echo "> ActivateCustomisation.exe   (the dialog is open on $DISPLAY; close it to go on)"
     status=0
