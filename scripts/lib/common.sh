@@ -5,7 +5,7 @@
 # absolute path) each provides.
 ACTCUST_PACKAGES="cmake:cmake x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64 wine:wine /usr/lib/wine/wine64:wine64
 xvfb-run:xvfb xauth:xauth convert:imagemagick xdotool:xdotool chmcmd:fp-utils enum_chmLib:libchm-bin
-setpriv:util-linux tar:tar"
+setpriv:util-linux tar:tar /usr/share/wine/fonts/sserife.fon:fonts-wine"
 
 ensure_packages() {
     local missing="" entry
@@ -20,7 +20,8 @@ ensure_packages() {
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing >/dev/null
+    # With recommends: Wine's X11 driver and fonts come as recommended packages.
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing >/dev/null
 }
 
 # As root, Wine ignores read-only attributes and permissions, so tests and the
