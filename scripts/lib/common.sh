@@ -74,3 +74,18 @@ copy_sources() {
     is_root && chown -R "$ACTCUST_UID:$ACTCUST_UID" "$dest"
     return 0
 }
+
+# Installs what is missing, then runs scripts/lib/SCRIPT as the test account in
+# its work folder NAME, with the sources and the work folder as arguments.
+# Usage: run_as_account REPO NAME SCRIPT
+run_as_account() {
+    local repo="$1" name="$2" script="$3" work src
+    ensure_packages
+    work="$(account_work_folder "$repo" "$name")"
+    src="$repo"
+    if is_root; then
+        copy_sources "$repo" "$work/src"
+        src="$work/src"
+    fi
+    as_test_account "$work/home" "$work/prefix" bash "$src/scripts/lib/$script" "$src" "$work"
+}
