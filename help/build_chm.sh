@@ -9,7 +9,8 @@
 # root, the same targets come out as "/main.htm", which the viewer finds. So
 # the project is staged together with chmcmd and the few libraries it loads,
 # and chmcmd runs chrooted there: inside an unprivileged user namespace
-# (`unshare -r`, no root needed), or by plain chroot when already root.
+# (`unshare -r`, no root needed), by plain chroot when already root, or under
+# proot where neither is possible.
 set -eu
 
 source_folder="$1"
@@ -49,12 +50,18 @@ run_rooted() {
     if [ "$(id -u)" -eq 0 ] && unshare --root="$stage" --wd=/ /bin/chmcmd --no-html-scan "/$project" >"$stage.log" 2>&1; then
         return 0
     fi
+    # Where user namespaces are not allowed (inside a chroot, or switched off),
+    # proot does the same through ptrace.
+    if command -v proot >/dev/null 2>&1 &&
+       proot -r "$stage" -w / /bin/chmcmd --no-html-scan "/$project" >"$stage.log" 2>&1; then
+        return 0
+    fi
     return 1
 }
 
 if ! run_rooted; then
     cat "$stage.log" >&2 || true
-    echo "build_chm.sh: cannot run chmcmd with the help folder as root (no user namespaces and not root);" >&2
+    echo "build_chm.sh: cannot run chmcmd with the help folder as root (no user namespaces, not root, no proot);" >&2
     echo "build_chm.sh: compiling in place: the help file works, but its context numbers point nowhere." >&2
     (cd "$stage" && chmcmd --no-html-scan "$project" >"$stage.log" 2>&1) || { cat "$stage.log" >&2; exit 1; }
 fi
