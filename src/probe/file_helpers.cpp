@@ -76,6 +76,16 @@ namespace {
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 }  // namespace
 
+std::string WithNewlines(const std::string& text) {
+    std::string lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        lines += text[i];
+    }
+    return lines;
+}
+
 bool ContainsIgnoringCase(const std::string& text, const std::string& part) {
     const auto equal = [](char a, char b) { return AsciiLower(a) == AsciiLower(b); };
     return std::search(text.begin(), text.end(), part.begin(), part.end(), equal) != text.end();

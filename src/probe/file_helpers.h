@@ -32,6 +32,9 @@ inline constexpr std::size_t kMaxSectionNamesBuffer = 16u * 1024u * 1024u;
 std::vector<std::string> GetIniSectionNames(const std::string& path,
                                             std::size_t maxBufferChars = kMaxSectionNamesBuffer);
 
+// `text` with each CR LF pair as "\n": message and log texts for a console.
+std::string WithNewlines(const std::string& text);
+
 // True when `text` contains `part`, ignoring the case of ASCII letters.
 bool ContainsIgnoringCase(const std::string& text, const std::string& part);
 

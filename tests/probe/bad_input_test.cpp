@@ -39,8 +39,7 @@ protected:
 TEST_F(BadInputTest, EmptyAndBinaryFilesReadAsNothingFound) {
     for (const std::string& content : {std::string(), Fixture("garbage.ini")}) {
         SCOPED_TRACE(content.size());
-        InstallationState fresh;
-        state_ = fresh;
+        state_ = {};
         ASSERT_TRUE(Discover(content));
         EXPECT_TRUE(platform_.messages.empty());
         EXPECT_EQ(state_.MxVersion, "");
