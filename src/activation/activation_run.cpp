@@ -5,7 +5,8 @@
 #include "activation/file_actions.h"
 #include "activation/profile_settings.h"
 #include "activation/run_context.h"
-#include "probe/file_helpers.h"
+#include "probe/file_probes.h"
+#include "probe/notepad.h"
 
 #include <exception>
 

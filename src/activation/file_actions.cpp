@@ -1,7 +1,8 @@
 #include "activation/file_actions.h"
 
 #include "activation/file_copy.h"
-#include "probe/file_helpers.h"
+#include "probe/file_probes.h"
+#include "probe/paths.h"
 
 namespace {
 

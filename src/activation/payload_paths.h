@@ -1,7 +1,7 @@
 #pragma once
 // Paths below the payload folder (the program's folder).
 
-#include "probe/file_helpers.h"
+#include "probe/paths.h"
 
 #include <string>
 

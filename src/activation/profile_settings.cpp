@@ -1,6 +1,7 @@
 #include "activation/profile_settings.h"
 
-#include "probe/file_helpers.h"
+#include "probe/file_probes.h"
+#include "probe/paths.h"
 
 #include <windows.h>
 

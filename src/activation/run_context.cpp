@@ -1,7 +1,7 @@
 #include "activation/run_context.h"
 
 #include "activation/payload_paths.h"
-#include "probe/file_helpers.h"
+#include "probe/text.h"
 
 void WriteEntry(RunContext& run, const std::string& entry) {
     WriteLogLine(run.log, entry);

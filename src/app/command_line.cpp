@@ -3,6 +3,7 @@
 #include "activation/activation_run.h"
 #include "probe/discovery.h"
 #include "probe/installation_state.h"
+#include "probe/text.h"
 
 #include <optional>
 
@@ -20,13 +21,6 @@ const char* const kUsageText =
     "used (nothing changed); 3 the activation failed unexpectedly; 87 bad command line.\n";
 
 namespace {
-
-std::string UpperAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
 
 // "/STATUS" for "/status" and "-Status"; empty for anything that is no switch.
 std::string SwitchName(const std::string& arg) {

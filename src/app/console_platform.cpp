@@ -1,6 +1,6 @@
 #include "app/console_platform.h"
 
-#include "probe/file_helpers.h"
+#include "probe/text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "app/command_line.h"
 #include "app/console_platform.h"
 #include "app/console_streams.h"
-#include "probe/file_helpers.h"
+#include "probe/system_folders.h"
 #include "probe/platform.h"
 #include "ui/main_dialog.h"
 

@@ -1,6 +1,10 @@
 #include "probe/discovery.h"
 
-#include "probe/file_helpers.h"
+#include "probe/file_probes.h"
+#include "probe/paths.h"
+#include "probe/profile_file.h"
+#include "probe/system_folders.h"
+#include "probe/text.h"
 
 #include <vector>
 
@@ -81,10 +85,7 @@ std::string DetectActiveVersion(const std::string& privateMacrosFolder, const st
     return "Not found";
 }
 
-std::string ParentFolder(const std::string& mossExecFolder) {
-    const auto lastBackslash = mossExecFolder.rfind('\\');
-    return lastBackslash == std::string::npos ? std::string() : mossExecFolder.substr(0, lastBackslash);
-}
+std::string ParentFolder(const std::string& mossExecFolder) { return FolderOf(mossExecFolder); }
 
 std::string FindChangeSection(const std::string& mxIniPath) {
     for (const std::string& name : GetIniSectionNames(mxIniPath)) {

@@ -34,9 +34,8 @@ void Win32Platform::RunAndWait(const std::string& application, const std::string
                           &started)) {
         return;
     }
-    UniqueKernelHandle process(started.hProcess);
-    UniqueKernelHandle thread(started.hThread);
-    ::WaitForSingleObject(process.Get(), INFINITE);
+    const StartedProcess program(started);
+    ::WaitForSingleObject(program.process.Get(), INFINITE);
 }
 
 namespace {

@@ -40,6 +40,7 @@ namespace handle_detail {
 inline void CloseKernelHandle(HANDLE h) { ::CloseHandle(h); }
 inline void CloseFind(HANDLE h) { ::FindClose(h); }
 inline void DeleteGdiObject(HGDIOBJ h) { ::DeleteObject(h); }
+inline void DeleteMemoryDc(HDC h) { ::DeleteDC(h); }
 }  // namespace handle_detail
 
 // Files: CreateFileA answers INVALID_HANDLE_VALUE on failure.
@@ -48,5 +49,20 @@ using UniqueFile = UniqueResource<HANDLE, handle_detail::CloseKernelHandle, -1>;
 using UniqueFind = UniqueResource<HANDLE, handle_detail::CloseFind, -1>;
 // Processes and threads: CreateProcessA leaves NULL when it fails.
 using UniqueKernelHandle = UniqueResource<HANDLE, handle_detail::CloseKernelHandle, 0>;
+// Snapshots: CreateToolhelp32Snapshot answers INVALID_HANDLE_VALUE on failure.
+using UniqueSnapshot = UniqueResource<HANDLE, handle_detail::CloseKernelHandle, -1>;
 template <typename T>
 using UniqueGdiObject = UniqueResource<T, handle_detail::DeleteGdiObject, 0>;
+// Memory device contexts from CreateCompatibleDC (released with DeleteDC, not ReleaseDC).
+using UniqueMemoryDc = UniqueResource<HDC, handle_detail::DeleteMemoryDc, 0>;
+
+// Both handles that CreateProcess hands back, closed together.
+struct StartedProcess {
+    StartedProcess() = default;
+    explicit StartedProcess(const PROCESS_INFORMATION& started)
+        : process(started.hProcess), thread(started.hThread), id(started.dwProcessId) {}
+
+    UniqueKernelHandle process;
+    UniqueKernelHandle thread;
+    DWORD id = 0;
+};

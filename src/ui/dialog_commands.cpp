@@ -4,7 +4,9 @@
 #include "activation/activation_run.h"
 #include "activation/payload_paths.h"
 #include "probe/discovery.h"
-#include "probe/file_helpers.h"
+#include "probe/file_probes.h"
+#include "probe/notepad.h"
+#include "probe/paths.h"
 #include "ui/dialog_layout.h"
 
 namespace {

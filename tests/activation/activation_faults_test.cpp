@@ -3,7 +3,7 @@
 
 #include "activation/activation_run.h"
 
-#include "probe/file_helpers.h"
+#include "probe/file_probes.h"
 #include "probe/unique_handle.h"
 #include "run_expectations.h"
 #include "support/fake_platform.h"

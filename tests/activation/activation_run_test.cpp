@@ -4,7 +4,9 @@
 #include "activation/activation_run.h"
 
 #include "probe/discovery.h"
-#include "probe/file_helpers.h"
+#include "probe/file_probes.h"
+#include "probe/profile_file.h"
+#include "probe/text.h"
 #include "run_expectations.h"
 #include "support/fake_platform.h"
 #include "support/mx_installation.h"
@@ -68,7 +70,7 @@ TEST_F(ActivationRun, EverythingSucceedsForEitherEdition) {
         EXPECT_FALSE(result.errorsEncountered);
         const std::string expected = ExpectedLog("Not found", edition, SuccessEntries(fresh, edition));
         EXPECT_EQ(ReadFileBytes(fresh.LogPath()), expected);
-        EXPECT_EQ(echo.str(), ConsoleText(expected));
+        EXPECT_EQ(echo.str(), WithNewlines(expected));
         ASSERT_EQ(platform.messages.size(), 1u);
         EXPECT_EQ(platform.messages[0].text,
                   "CV MX cutomisation activation complete.\r\nNo errors encountered.\r\n"

@@ -46,12 +46,3 @@ std::string ExpectedLog(const std::string& activeVersion, const std::string& edi
     for (const std::string& entry : entries) log += entry + "\r\n";
     return log + "\r\nFinished\r\n\r\n";
 }
-
-std::string ConsoleText(const std::string& log) {
-    std::string text;
-    for (std::size_t i = 0; i < log.size(); ++i) {
-        if (log[i] == '\r' && i + 1 < log.size() && log[i + 1] == '\n') continue;
-        text += log[i];
-    }
-    return text;
-}

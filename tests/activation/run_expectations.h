@@ -22,6 +22,3 @@ std::vector<std::string> SuccessEntries(const MxInstallation& mx, const std::str
 // the entries, the closing entry.
 std::string ExpectedLog(const std::string& activeVersion, const std::string& edition,
                         const std::vector<std::string>& entries);
-
-// The log's text as the console shows it: "\n" line ends.
-std::string ConsoleText(const std::string& log);

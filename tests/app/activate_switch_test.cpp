@@ -4,7 +4,8 @@
 #include "app/command_line.h"
 
 #include "app/console_platform.h"
-#include "probe/file_helpers.h"
+#include "probe/file_probes.h"
+#include "probe/text.h"
 #include "support/mx_installation.h"
 #include "support/temp_folder.h"
 
@@ -39,14 +40,6 @@ private:
     std::string windowsFolder_;
 };
 
-std::string ConsoleLines(const std::string& text) {
-    std::string lines;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lines += text[i];
-    }
-    return lines;
-}
-
 class ActivateSwitch : public ::testing::Test {
 protected:
     int Run(const std::vector<std::string>& args, bool clockFails = false) {
@@ -76,7 +69,7 @@ TEST_F(ActivateSwitch, CleanRunExitsZeroPrintingTheLogAndTheSummaryWithoutItsQue
     EXPECT_NE(log.find("Activating Corvane MX customisation version: VUZO04\r\n"), std::string::npos);
     EXPECT_NE(log.find("Date:  05-03-2026     Time:  09:30:00 AM\r\n"), std::string::npos);
     EXPECT_EQ(log.find("Action error - "), std::string::npos) << log;
-    EXPECT_EQ(out.str(), ConsoleLines(log) + Summary("No errors encountered."));
+    EXPECT_EQ(out.str(), WithNewlines(log) + Summary("No errors encountered."));
     EXPECT_EQ(mx.ReadIni("METRIC LOCATIONS", "PrivateMacros"), mx.payloadFolder + "\\CVN_macros\\VUZO04");
 }
 
@@ -87,7 +80,7 @@ TEST_F(ActivateSwitch, RunWithErrorsExitsOneWithTheWarningOnStandardError) {
 
     const std::string warning = "Action error -  Public Styles folder does not exist: " + mx.publicStylesFolder;
     EXPECT_EQ(err.str(), warning + "\n");
-    EXPECT_EQ(out.str(), ConsoleLines(Log()) + Summary("Errors encountered."));
+    EXPECT_EQ(out.str(), WithNewlines(Log()) + Summary("Errors encountered."));
     EXPECT_NE(Log().find(warning + "\r\n"), std::string::npos);
 }
 
@@ -108,9 +101,9 @@ TEST_F(ActivateSwitch, UnexpectedFailureExitsThreeWithTheErrorOnStandardError) {
     EXPECT_EQ(Run({"/activate", "DIRI02"}, true), kExitRunFailed);
 
     const std::string error = "An Error occurred in ActivateCustomisationVersion: \r\nthe clock stopped";
-    EXPECT_EQ(err.str(), ConsoleLines(error) + "\n");
+    EXPECT_EQ(err.str(), WithNewlines(error) + "\n");
     EXPECT_EQ(Log(), error + "\r\n\r\nFinished\r\n\r\n");
-    EXPECT_EQ(out.str(), ConsoleLines(Log()));  // the entries, and no summary
+    EXPECT_EQ(out.str(), WithNewlines(Log()));  // the entries, and no summary
 }
 
 TEST_F(ActivateSwitch, UnknownOrMissingEditionExits87AndTouchesNothing) {

@@ -1,7 +1,8 @@
 // The built program itself: what it imports, and its switches as a deployment
 // script sees them (redirected output, exit codes).
 
-#include "probe/file_helpers.h"
+#include "probe/system_folders.h"
+#include "probe/text.h"
 #include "support/program_runner.h"
 #include "support/temp_folder.h"
 
@@ -50,11 +51,6 @@ std::vector<std::string> ImportedDlls(const std::string& image) {
     return dlls;
 }
 
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
-    return text;
-}
-
 // C:\windows\mosswin.ini of the prefix, the file the real program reads, for
 // the life of one test.
 class ScopedRealMosswinIni {
@@ -85,8 +81,8 @@ TEST(Program, ImportsOnlyDllsThatShipWithWindows) {
     const auto dlls = ImportedDlls(ReadFileBytes(PROGRAM_PATH).value());
     EXPECT_FALSE(dlls.empty());
     for (const std::string& dll : dlls) {
-        EXPECT_TRUE(system.count(Upper(dll))) << dll << " does not ship with Windows";
-        EXPECT_NE(Upper(dll), "HHCTRL.OCX") << "the help library is loaded from the system folder at run time";
+        EXPECT_TRUE(system.count(UpperAscii(dll))) << dll << " does not ship with Windows";
+        EXPECT_NE(UpperAscii(dll), "HHCTRL.OCX") << "the help library is loaded from the system folder at run time";
     }
 }
 

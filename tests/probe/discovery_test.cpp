@@ -1,6 +1,7 @@
 #include "probe/discovery.h"
 
-#include "probe/file_helpers.h"
+#include "probe/paths.h"
+#include "probe/system_folders.h"
 #include "support/fake_platform.h"
 #include "support/temp_folder.h"
 

@@ -1,7 +1,8 @@
 #include "activation/activation_run.h"
 #include "dialog_fixture.h"
 #include "probe/discovery.h"
-#include "probe/file_helpers.h"
+#include "probe/file_probes.h"
+#include "probe/system_folders.h"
 #include "support/temp_folder.h"
 #include "ui/dialog_commands.h"
 

@@ -1,7 +1,7 @@
 // The real help viewer on the built help file, asked exactly as the Help button
 // asks it (the button's request itself is checked with a recording platform).
 
-#include "probe/file_helpers.h"
+#include "probe/file_probes.h"
 #include "probe/platform.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,9 @@
-#include "probe/file_helpers.h"
+#include "probe/file_probes.h"
+#include "probe/notepad.h"
+#include "probe/paths.h"
+#include "probe/profile_file.h"
+#include "probe/system_folders.h"
+#include "probe/text.h"
 
 #include "support/fake_platform.h"
 #include "probe/unique_handle.h"
@@ -160,10 +165,57 @@ TEST(GetIniSectionNames, PastTheCeilingKeepsTheWholeNamesThatFit) {
 TEST(PathText, JoinsFoldersButNeverAtTheDriveRootAndQuotesNotepadsArgument) {
     EXPECT_EQ(JoinFolder("D:\\MX", "\\Bitmaps"), "D:\\MX\\Bitmaps");
     EXPECT_EQ(JoinFolder("", "\\Bitmaps"), "") << "an empty folder must not become \\Bitmaps";
+    EXPECT_EQ(FolderOf("D:\\MX\\Exec\\mx.exe"), "D:\\MX\\Exec");
+    EXPECT_EQ(FolderOf("\\MossExec"), "") << "the only backslash is the first character";
+    EXPECT_EQ(FolderOf("MossExec"), "");
+    EXPECT_EQ(FileNameOf("D:\\MX\\MXRoad_original.pss"), "MXRoad_original.pss");
+    EXPECT_EQ(FileNameOf("MXRoad.pss"), "MXRoad.pss");
+    EXPECT_EQ(FileNameOf("D:\\MX\\"), "");
     EXPECT_EQ(NotepadCommandLine("C:\\My Files\\Actions_Log.txt"), "Notepad.exe \"C:\\My Files\\Actions_Log.txt\"");
     EXPECT_EQ(NotepadCommandLine("C:\\x.txt"), "Notepad.exe \"C:\\x.txt\"") << "quoted even without spaces";
     EXPECT_TRUE(ContainsIgnoringCase("D:\\Payload\\CVN_macros\\vuzo04", "VUZO04"));
     EXPECT_FALSE(ContainsIgnoringCase("D:\\Payload\\CVN_macros\\VUZ004", "VUZO04"));
+    EXPECT_EQ(UpperAscii("Diri02 -status \xe9"), "DIRI02 -STATUS \xe9") << "only ASCII letters change";
+}
+
+TEST(WithNewlines, TurnsEachCrLfIntoOneNewlineAndLeavesLoneCharactersAlone) {
+    const TextCase cases[] = {
+        {"two lines", "a\r\nb", "a\nb"},
+        {"a blank line", "\r\nFinished\r\n", "\nFinished\n"},
+        {"a lone CR stays", "a\rb", "a\rb"},
+        {"a lone LF stays", "a\nb", "a\nb"},
+        {"CR at the end", "a\r", "a\r"},
+        {"CR CR LF", "a\r\r\nb", "a\r\nb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(WithNewlines(c.input), c.expected);
+    }
+}
+
+// Only a file is a backup: a folder, a pattern or nothing under that name is not.
+TEST(IsRegularFile, TrueForFilesOnly) {
+    TempFolder temp;
+    WriteFileBytes(temp / "MXRoad_original.pss", "backup");
+    MakeFolders(temp / "defmods_original.txt");
+    WriteFileBytes(temp / "read-only.txt", "x");
+    SetReadOnly(temp / "read-only.txt", true);
+    const struct {
+        const char* why;
+        std::string path;
+        bool regular;
+    } cases[] = {
+        {"a file", temp / "MXRoad_original.pss", true},
+        {"a read-only file", temp / "read-only.txt", true},
+        {"a folder with a file's name", temp / "defmods_original.txt", false},
+        {"nothing", temp / "mosswin.ini_cvcust", false},
+        {"a pattern matching a file", temp / "MXRoad_original.*", false},
+        {"the empty path", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(IsRegularFile(c.path), c.regular) << c.path;
+    }
 }
 
 TEST(ShowInNotepad, StartsTheSystemFoldersNotepadWithTheQuotedPath) {
