@@ -27,7 +27,5 @@ show /status
 show /activate VUZO04   # prints each log entry as it is written
 show /status
 
-if [ -f "$src/scripts/lib/demo-dialog.sh" ]; then
-    bash "$src/scripts/lib/demo-dialog.sh" "$exe"
-fi
+bash "$src/scripts/lib/demo-dialog.sh" "$exe"
 wineserver -k 2>/dev/null || true

@@ -173,16 +173,13 @@ void DrawRule(const DialogState& state, HDC dc, float left, float right, float y
 
 void DrawLogo(const DialogState& state, HDC dc) {
     if (!state.logo) return;
-    const HDC memory = ::CreateCompatibleDC(dc);
-    if (memory == nullptr) return;
-    {
-        SelectedObject picture(memory, state.logo.Get());
-        const RECT place = PixelRect(state, state.logoPlace);
-        // At its own size, never stretched: the place is the picture's size.
-        ::BitBlt(dc, place.left, place.top, place.right - place.left, place.bottom - place.top, memory, 0, 0,
-                 SRCCOPY);
-    }
-    ::DeleteDC(memory);
+    const UniqueMemoryDc memory(::CreateCompatibleDC(dc));
+    if (!memory) return;
+    SelectedObject picture(memory.Get(), state.logo.Get());
+    const RECT place = PixelRect(state, state.logoPlace);
+    // At its own size, never stretched: the place is the picture's size.
+    ::BitBlt(dc, place.left, place.top, place.right - place.left, place.bottom - place.top, memory.Get(), 0, 0,
+             SRCCOPY);
 }
 
 }  // namespace

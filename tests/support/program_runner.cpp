@@ -34,10 +34,9 @@ ProgramRun RunProgram(const std::string& commandLine, const std::string& current
                               currentFolder.empty() ? nullptr : currentFolder.c_str(), &startup, &started)) {
             throw std::runtime_error("cannot start " + commandLine);
         }
-        UniqueKernelHandle process(started.hProcess);
-        UniqueKernelHandle thread(started.hThread);
-        ::WaitForSingleObject(process.Get(), 60000);
-        ::GetExitCodeProcess(process.Get(), &run.exitCode);
+        const StartedProcess program(started);
+        ::WaitForSingleObject(program.process.Get(), 60000);
+        ::GetExitCodeProcess(program.process.Get(), &run.exitCode);
     }
     run.out = ReadFileBytes(outputs / "out.txt").value_or("");
     run.err = ReadFileBytes(outputs / "err.txt").value_or("");

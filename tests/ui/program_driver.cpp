@@ -1,7 +1,7 @@
 #include "program_driver.h"
 
 #include "dialog_fixture.h"
-#include "probe/file_helpers.h"
+#include "probe/system_folders.h"
 
 #include <stdexcept>
 
@@ -18,23 +18,21 @@ RunningProgram::RunningProgram(const std::string& payloadFolder, const std::stri
                           &startup, &started)) {
         throw std::runtime_error("cannot start " + program);
     }
-    ::CloseHandle(started.hThread);
-    process_ = started.hProcess;
-    processId_ = started.dwProcessId;
+    program_ = StartedProcess(started);
 }
 
 RunningProgram::~RunningProgram() {
-    if (::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
-        ::TerminateProcess(process_, 99);
-        ::WaitForSingleObject(process_, 5000);
+    const HANDLE process = program_.process.Get();
+    if (::WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
+        ::TerminateProcess(process, 99);
+        ::WaitForSingleObject(process, 5000);
     }
-    ::CloseHandle(process_);
 }
 
 std::optional<DWORD> RunningProgram::WaitForExit(DWORD milliseconds) {
-    if (::WaitForSingleObject(process_, milliseconds) != WAIT_OBJECT_0) return std::nullopt;
+    if (::WaitForSingleObject(program_.process.Get(), milliseconds) != WAIT_OBJECT_0) return std::nullopt;
     DWORD code = 0;
-    ::GetExitCodeProcess(process_, &code);
+    ::GetExitCodeProcess(program_.process.Get(), &code);
     return code;
 }
 

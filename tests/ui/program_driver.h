@@ -2,6 +2,7 @@
 // Drives the real program from outside its process, as a user's clicks would:
 // finds its windows, reads their texts and places, clicks, answers its boxes.
 
+#include "probe/unique_handle.h"
 #include "support/temp_folder.h"
 
 #include <windows.h>
@@ -20,13 +21,12 @@ public:
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
 
-    DWORD ProcessId() const { return processId_; }
+    DWORD ProcessId() const { return program_.id; }
     // The exit code once the program has ended within `milliseconds`.
     std::optional<DWORD> WaitForExit(DWORD milliseconds);
 
 private:
-    HANDLE process_ = nullptr;
-    DWORD processId_ = 0;
+    StartedProcess program_;
 };
 
 // Files in the prefix's Windows folder (where the real program looks for

@@ -4,7 +4,10 @@
 // before the system folder for a bare "Notepad.exe" or "hhctrl.ocx".)
 
 #include "dialog_fixture.h"
-#include "probe/file_helpers.h"
+#include "probe/file_probes.h"
+#include "probe/paths.h"
+#include "probe/system_folders.h"
+#include "probe/text.h"
 #include "program_driver.h"
 #include "support/mx_installation.h"
 #include "ui/dialog_state.h"
@@ -22,30 +25,24 @@ void PlantStandIns(const std::string& folder) {
     ASSERT_TRUE(::CopyFileA(PLANTED_FOLDER "\\planted_hhctrl.dll", (folder + "\\hhctrl.ocx").c_str(), FALSE));
 }
 
-std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('\\')); }
-
 std::string ProcessImage(DWORD processId) {
-    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    const UniqueKernelHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
     char image[MAX_PATH] = {};
     DWORD size = MAX_PATH;
-    if (process != nullptr) {
-        ::QueryFullProcessImageNameA(process, 0, image, &size);
-        ::CloseHandle(process);
-    }
+    if (process) ::QueryFullProcessImageNameA(process.Get(), 0, image, &size);
     return image;
 }
 
 // Where the process loaded hhctrl.ocx from; empty when it has not loaded it.
 std::string LoadedHelpLibrary(DWORD processId) {
-    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
-    if (snapshot == INVALID_HANDLE_VALUE) return {};
+    const UniqueSnapshot snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId));
+    if (!snapshot) return {};
     std::string found;
     MODULEENTRY32 module{};
     module.dwSize = sizeof module;
-    for (BOOL more = ::Module32First(snapshot, &module); more; more = ::Module32Next(snapshot, &module)) {
+    for (BOOL more = ::Module32First(snapshot.Get(), &module); more; more = ::Module32Next(snapshot.Get(), &module)) {
         if (ContainsIgnoringCase(module.szModule, "hhctrl.ocx")) found = module.szExePath;
     }
-    ::CloseHandle(snapshot);
     return found;
 }
 
