@@ -20,14 +20,16 @@ enum class BackupOutcome {
 };
 
 // Copies folder\file to folder\backupName unless that backup exists already.
+// Only a file counts as a backup.
 // Made or kept: "Action OK - backing up <file> to <backupName> in folder <folder>".
-// Refused: the same action as an error, followed by " failed " and the reason.
+// Refused: the same action as an error, followed by " failed " and the reason,
+// or by " failed: a folder named <backupName> is in the way".
 BackupOutcome BackUpFile(RunContext& run, const std::string& folder, const std::string& file,
                          const std::string& backupName);
 
 // Replaces `destination` by `source` and reports `description` as done, or as
 // " failed " with the reason. When `backup` is not empty, a `destination` that
-// exists without that backup beside it is left alone and reported as
+// exists without that backup file beside it is left alone and reported as
 // " not attempted: the live file has no backup <backup name>".
 void InstallFile(RunContext& run, const std::string& source, const std::string& destination,
                  const std::string& backup, const std::string& description);

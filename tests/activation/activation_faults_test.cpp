@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -149,6 +150,50 @@ TEST_F(ActivationFaults, NoLiveFileIsReplacedWithoutABackup) {
     EXPECT_EQ(lines.at(6 + kCopyPss).rfind("Action error - copy MXRoad.pss from ", 0), 0u);
     EXPECT_NE(lines.at(6 + kCopyPss).find(" failed (error 32: "), std::string::npos);
     EXPECT_EQ(File(mx.publicStylesFolder + "\\MXRoad_original.pss"), "earlier backup");
+}
+
+// A folder under a backup's name is no backup: the backup is an error and the
+// live file keeps MX's own content.
+TEST_F(ActivationFaults, AFolderInABackupsPlaceIsAnErrorAndTheLiveFileStays) {
+    const struct {
+        std::string folder;
+        const char* file;
+        const char* backup;
+        std::size_t backupEntry;
+        std::optional<std::size_t> copyEntry;  // the copy that replaces the live file, if any
+    } cases[] = {
+        {mx.publicStylesFolder, "MXRoad.pss", "MXRoad_original.pss", kBackupPss, kCopyPss},
+        {mx.publicStylesFolder, "MXRoad.fns", "MXRoad_original.fns", kBackupFns, kCopyFns},
+        {mx.mossSysFolder, "defmods.txt", "defmods_original.txt", kBackupDefmods, kCopyDefmods},
+        {mx.menuFolder, "mxacchange16.mnu", "mxacchange16_original.mnu", kBackupMnu, kCopyMenu},
+        {mx.windowsFolder, "mosswin.ini", "mosswin.ini_cvcust", kBackupIni, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.backup);
+        MxInstallation fresh;
+        fresh.Attach(platform);
+        const std::string folder = fresh.root + c.folder.substr(mx.root.size());
+        MakeFolders(folder + "\\" + c.backup);
+        const std::string live = ReadFileBytes(folder + "\\" + c.file).value();
+        InstallationState state = fresh.Discover(platform, kEditionDiri02);
+        platform.messages.clear();
+
+        const RunResult result = ActivateCustomisationVersion(state, fresh.payloadFolder, platform);
+
+        EXPECT_TRUE(result.errorsEncountered);
+        std::vector<std::string> entries = SuccessEntries(fresh, kEditionDiri02);
+        const std::string okBackup = entries[c.backupEntry];
+        entries[c.backupEntry] = "Action error - " + okBackup.substr(std::string("Action OK - ").size()) +
+                                 " failed: a folder named " + c.backup + " is in the way";
+        if (c.copyEntry) {
+            const std::string okCopy = entries[*c.copyEntry];
+            entries[*c.copyEntry] = "Action error - " + okCopy.substr(std::string("Action OK - ").size()) +
+                                    " not attempted: the live file has no backup " + c.backup;
+            EXPECT_EQ(ReadFileBytes(folder + "\\" + c.file), live) << "MX's own file must stay";
+        }
+        EXPECT_EQ(ReadFileBytes(fresh.LogPath()), ExpectedLog("Not found", kEditionDiri02, entries));
+        EXPECT_TRUE(FileExists(folder + "\\" + c.backup)) << "the folder is left alone";
+    }
 }
 
 TEST_F(ActivationFaults, RefusedProfileWritesAreErrorsAndTheRunGoesOn) {
