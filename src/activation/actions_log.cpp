@@ -69,18 +69,20 @@ std::string LogDate(const SYSTEMTIME& now) {
     return text;
 }
 
-std::string LogTime(const SYSTEMTIME& now) {
+std::string LogTime(const SYSTEMTIME& now, const std::string& timeSeparator) {
+    const char* separator = timeSeparator.empty() ? ":" : timeSeparator.c_str();
     const unsigned hour = static_cast<unsigned>(now.wHour) % 24u;
-    const unsigned hour12 = hour % 12u == 0 ? 12u : hour % 12u;
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u:%02u:%02u %s", hour12, static_cast<unsigned>(now.wMinute) % 100u,
-                  static_cast<unsigned>(now.wSecond) % 100u, hour < 12 ? "AM" : "PM");
+    char text[32];
+    std::snprintf(text, sizeof text, "%02u%s%02u%s%02u %s", hour % 12u == 0 ? 12u : hour % 12u, separator,
+                  static_cast<unsigned>(now.wMinute) % 100u, separator, static_cast<unsigned>(now.wSecond) % 100u,
+                  hour < 12 ? "AM" : "PM");
     return text;
 }
 
-std::string LogHeader(const InstallationState& state, const SYSTEMTIME& now) {
+std::string LogHeader(const InstallationState& state, Platform& platform) {
+    const SYSTEMTIME now = platform.LocalTime();
     return "CV MX customisation\r\n"
-           "Date:  " + LogDate(now) + "     Time:  " + LogTime(now) + "\r\n"
+           "Date:  " + LogDate(now) + "     Time:  " + LogTime(now, platform.TimeSeparator()) + "\r\n"
            "Existing MX version: " + state.MxVersion + "\r\n"
            "Existing Corvane MX customisation version: " + state.ActiveVersion + "\r\n"
            "Activating Corvane MX customisation version: " + state.SelectedVersion + "\r\n";

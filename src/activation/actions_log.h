@@ -30,13 +30,16 @@ void WriteLogLine(LogHandle log, const std::string& entry);
 // Closes the log. A handle that is not open (0, -1, already closed) is ignored.
 void CloseActionsLog(LogHandle log);
 
-// "dd-mm-yyyy" and "hh:mm:ss AM" (12-hour clock: 00:xx is 12 AM, 12:xx is 12 PM).
+// "dd-mm-yyyy", and "hh:mm:ss AM" with the locale's time separator in place of
+// ":" (12-hour clock: 00:xx is 12 AM, 12:xx is 12 PM). An empty separator
+// stands for a locale that sets none: then ":".
 std::string LogDate(const SYSTEMTIME& now);
-std::string LogTime(const SYSTEMTIME& now);
+std::string LogTime(const SYSTEMTIME& now, const std::string& timeSeparator = ":");
 
 // The run's first entry: five lines, ending in CR LF, so the file shows one
-// blank line after it.
-std::string LogHeader(const InstallationState& state, const SYSTEMTIME& now);
+// blank line after it. The date and time come from the platform's clock and
+// locale.
+std::string LogHeader(const InstallationState& state, Platform& platform);
 
 // The run's last entry: a blank line, "Finished" and a blank line.
 inline constexpr const char* kClosingEntry = "\r\nFinished\r\n";

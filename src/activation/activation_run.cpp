@@ -85,7 +85,7 @@ RunResult ActivateCustomisationVersion(const InstallationState& state, const std
     RunResult result;
     try {
         run.log = OpenActionsLog(payloadFolder, platform);
-        WriteEntry(run, LogHeader(state, platform.LocalTime()));
+        WriteEntry(run, LogHeader(state, platform));
         if (PublicStylesFolderExists(run)) PerformActionGroups(run);
         WriteEntry(run, kClosingEntry);
         result.completed = true;

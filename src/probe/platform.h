@@ -23,6 +23,8 @@ public:
 
     // The local date and time, for the actions log's header.
     virtual SYSTEMTIME LocalTime() = 0;
+    // The user's time separator (":" in most locales); empty when none is set.
+    virtual std::string TimeSeparator() = 0;
 
     // Starts `commandLine` as a new process and returns once it has ended.
     // `application` names the executable to start; when empty, the system takes
@@ -43,6 +45,7 @@ public:
     UINT SystemDirectory(char* buffer, UINT size) override;
     int ShowMessage(const std::string& text, const std::string& title, UINT style) override;
     SYSTEMTIME LocalTime() override;
+    std::string TimeSeparator() override;
     void RunAndWait(const std::string& application, const std::string& commandLine) override;
     bool ShowHelpContext(HWND owner, const std::string& request, DWORD context) override;
 

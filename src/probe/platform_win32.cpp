@@ -1,5 +1,6 @@
 #include "probe/platform.h"
 
+#include "probe/system_library.h"
 #include "probe/unique_handle.h"
 
 UINT Win32Platform::WindowsDirectory(char* buffer, UINT size) {
@@ -18,6 +19,12 @@ SYSTEMTIME Win32Platform::LocalTime() {
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
     return now;
+}
+
+std::string Win32Platform::TimeSeparator() {
+    char separator[8] = {};  // the locale allows up to four characters
+    const int length = ::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STIME, separator, sizeof separator);
+    return length > 1 ? std::string(separator, static_cast<std::size_t>(length) - 1) : std::string();
 }
 
 void Win32Platform::RunAndWait(const std::string& application, const std::string& commandLine) {
@@ -43,22 +50,16 @@ namespace {
 using HtmlHelpAFunction = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
 constexpr UINT kHelpContextCommand = 0x0F;  // HH_HELP_CONTEXT
 
-
-// The help library stays loaded for the program's life: its viewer window runs
-// on its code after HtmlHelpA returns.
-HtmlHelpAFunction LoadHtmlHelp() {
-    // From the system folder only: the normal search would look in the
-    // program's folder first, where anyone could plant a DLL.
-    static HMODULE library = ::LoadLibraryExA("hhctrl.ocx", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (library == nullptr) return nullptr;
-    return reinterpret_cast<HtmlHelpAFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(library, "HtmlHelpA")));
-}
-
 }  // namespace
 
 bool Win32Platform::ShowHelpContext(HWND owner, const std::string& request, DWORD context) {
-    const HtmlHelpAFunction htmlHelp = LoadHtmlHelp();
+    // The help library stays loaded for the program's life: its viewer window
+    // runs on its code after HtmlHelpA returns.
+    static HMODULE library = nullptr;
+    if (library == nullptr) library = LoadFromSystemFolder(*this, "hhctrl.ocx");
+    if (library == nullptr) return false;
+    const auto htmlHelp =
+        reinterpret_cast<HtmlHelpAFunction>(reinterpret_cast<void*>(::GetProcAddress(library, "HtmlHelpA")));
     if (htmlHelp == nullptr) return false;
     return htmlHelp(owner, request.c_str(), kHelpContextCommand, context) != nullptr;
 }

@@ -32,6 +32,17 @@ TEST(LogTime, TwelveHourClockWithMarker) {
     }
 }
 
+TEST(LogTime, TakesTheLocalesSeparatorAndAColonWhenNoneIsSet) {
+    const struct {
+        const char* separator;
+        const char* expected;
+    } cases[] = {{".", "09.08.07 AM"}, {"", "09:08:07 AM"}, {" h ", "09 h 08 h 07 AM"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.separator);
+        EXPECT_EQ(LogTime(At(9, 8, 7), c.separator), c.expected);
+    }
+}
+
 TEST(LogDate, DayMonthYearWithLeadingZeros) {
     SYSTEMTIME time{2026, 3, 4, 5, 0, 0, 0, 0};
     EXPECT_EQ(LogDate(time), "05-03-2026");
@@ -41,10 +52,12 @@ TEST(LogHeader, FiveLinesEndingInLineBreakWithEmptyValuesKept) {
     InstallationState state;
     state.MxVersion = "10.01";
     state.SelectedVersion = "VUZO04";  // ActiveVersion left empty
-    SYSTEMTIME time{2026, 12, 4, 31, 23, 4, 5, 0};
-    EXPECT_EQ(LogHeader(state, time),
+    FakePlatform platform;
+    platform.now = SYSTEMTIME{2026, 12, 4, 31, 23, 4, 5, 0};
+    platform.timeSeparator = ".";
+    EXPECT_EQ(LogHeader(state, platform),
               "CV MX customisation\r\n"
-              "Date:  31-12-2026     Time:  11:04:05 PM\r\n"
+              "Date:  31-12-2026     Time:  11.04.05 PM\r\n"
               "Existing MX version: 10.01\r\n"
               "Existing Corvane MX customisation version: \r\n"
               "Activating Corvane MX customisation version: VUZO04\r\n");

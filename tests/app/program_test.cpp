@@ -1,9 +1,10 @@
 // The built program itself: what it imports, and its switches as a deployment
 // script sees them (redirected output, exit codes).
 
-#include "probe/system_folders.h"
 #include "probe/text.h"
+#include "support/mx_installation.h"
 #include "support/program_runner.h"
+#include "support/windows_folder_files.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -51,27 +52,35 @@ std::vector<std::string> ImportedDlls(const std::string& image) {
     return dlls;
 }
 
-// C:\windows\mosswin.ini of the prefix, the file the real program reads, for
-// the life of one test.
-class ScopedRealMosswinIni {
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+// A value in HKEY_CURRENT_USER for the life of one test; the earlier value (or
+// its absence) comes back afterwards.
+class ScopedUserRegistryText {
 public:
-    explicit ScopedRealMosswinIni(const std::string& content) {
-        Win32Platform platform;
-        path_ = GetWindowsFolder(platform) + "\\mosswin.ini";
-        saved_ = ReadFileBytes(path_);
-        WriteFileBytes(path_, content);
+    ScopedUserRegistryText(std::string key, std::string name, const std::string& value)
+        : key_(std::move(key)), name_(std::move(name)) {
+        char old[256] = {};
+        DWORD size = sizeof old;
+        if (::RegGetValueA(HKEY_CURRENT_USER, key_.c_str(), name_.c_str(), RRF_RT_REG_SZ, nullptr, old, &size) ==
+            ERROR_SUCCESS) {
+            saved_ = old;
+        }
+        Set(value);
     }
-    ~ScopedRealMosswinIni() {
-        if (saved_) WriteFileBytes(path_, *saved_);
-        else RemoveTree(path_);
+    ~ScopedUserRegistryText() {
+        if (saved_) Set(*saved_);
+        else ::RegDeleteKeyValueA(HKEY_CURRENT_USER, key_.c_str(), name_.c_str());
     }
 
 private:
-    std::string path_;
+    void Set(const std::string& value) {
+        ::RegSetKeyValueA(HKEY_CURRENT_USER, key_.c_str(), name_.c_str(), REG_SZ, value.c_str(),
+                          static_cast<DWORD>(value.size() + 1));
+    }
+    std::string key_, name_;
     std::optional<std::string> saved_;
 };
-
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 }  // namespace
 
@@ -88,16 +97,17 @@ TEST(Program, ImportsOnlyDllsThatShipWithWindows) {
 
 TEST(Program, StatusReachesRedirectedOutputAndErrorWithItsExitCodes) {
     {
-        ScopedRealMosswinIni ini("[LICINFO]\r\nVersion =MX 2004\r\n[METRIC LOCATIONS]\r\nPrivateStyles=D:\\DIRI02\r\n");
+        ScopedWindowsFolderFiles real({"mosswin.ini"});
+        WriteFileBytes(real.PathOf("mosswin.ini"),
+                       "[LICINFO]\r\nVersion =MX 2004\r\n[METRIC LOCATIONS]\r\nPrivateStyles=D:\\DIRI02\r\n");
         const ProgramRun run = RunProgram(Quoted(PROGRAM_PATH) + " /status");
         EXPECT_EQ(run.exitCode, 0u);
         EXPECT_EQ(run.out, "MX version: MX 2004\nCorvane MX customisation version: DIRI02\n");
         EXPECT_EQ(run.err, "");
     }
     {
-        ScopedRealMosswinIni ini("[LICINFO]\r\n");
-        Win32Platform platform;
-        RemoveTree(GetWindowsFolder(platform) + "\\mosswin.ini");
+        ScopedWindowsFolderFiles real({"mosswin.ini"});
+        RemoveTree(real.PathOf("mosswin.ini"));
         const ProgramRun run = RunProgram(Quoted(PROGRAM_PATH) + " -STATUS");
         EXPECT_EQ(run.exitCode, 2u);
         EXPECT_EQ(run.out, "");
@@ -106,4 +116,29 @@ TEST(Program, StatusReachesRedirectedOutputAndErrorWithItsExitCodes) {
     const ProgramRun unknown = RunProgram(Quoted(PROGRAM_PATH) + " /install");
     EXPECT_EQ(unknown.exitCode, 87u);
     EXPECT_NE(unknown.err.find("Usage: ActivateCustomisation.exe"), std::string::npos);
+}
+
+// The locale's time separator reaches the log's header from the user's real
+// regional settings. Windows' Control Panel writes the separator (sTime) and
+// the time format (sTimeFormat) together; Windows answers the separator from
+// sTime, Wine 8 derives it from sTimeFormat, so the test sets both.
+TEST(Program, LogHeaderUsesTheUsersTimeSeparator) {
+    MxInstallation mx;
+    const std::string program = mx.payloadFolder + "\\ActivateCustomisation.exe";
+    ASSERT_TRUE(::CopyFileA(PROGRAM_PATH, program.c_str(), FALSE));
+    ScopedWindowsFolderFiles real({"mosswin.ini", "mosswin.ini_cvcust"});
+    WriteFileBytes(real.PathOf("mosswin.ini"), mx.StandardIni());
+    ScopedUserRegistryText separator("Control Panel\\International", "sTime", ".");
+    ScopedUserRegistryText format("Control Panel\\International", "sTimeFormat", "h.mm.ss tt");
+
+    const ProgramRun run = RunProgram(Quoted(program) + " /activate DIRI02");
+
+    EXPECT_EQ(run.exitCode, 0u) << run.out << run.err;
+    const std::string log = ReadFileBytes(mx.LogPath()).value_or("");
+    const auto time = log.find("     Time:  ");
+    ASSERT_NE(time, std::string::npos) << log;
+    const std::string clock = log.substr(time + 12, 11);  // "hh.mm.ss AM"
+    EXPECT_EQ(clock[2], '.') << clock;
+    EXPECT_EQ(clock[5], '.') << clock;
+    EXPECT_TRUE(clock.substr(8) == " AM" || clock.substr(8) == " PM") << clock;
 }

@@ -2,6 +2,7 @@
 #include "probe/notepad.h"
 #include "probe/paths.h"
 #include "probe/profile_file.h"
+#include "probe/system_library.h"
 #include "probe/system_folders.h"
 #include "probe/text.h"
 
@@ -242,4 +243,21 @@ TEST(RunAndWait, WaitsForTheProgramAndReturnsAtOnceWhenItCannotStart) {
     const auto start = std::chrono::steady_clock::now();
     platform.RunAndWait("", "NoSuchProgram-4711.exe \"" + marker + "\"");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// By full path in the system folder, never found by a search: a system folder
+// without the library loads nothing, even when the library exists elsewhere.
+TEST(LoadFromSystemFolder, LoadsTheSystemFoldersCopyOrNothing) {
+    FakePlatform platform;
+    const HMODULE help = LoadFromSystemFolder(platform, "hhctrl.ocx");
+    ASSERT_NE(help, nullptr);
+    char loaded[MAX_PATH] = {};
+    ::GetModuleFileNameA(help, loaded, MAX_PATH);
+    EXPECT_TRUE(ContainsIgnoringCase(loaded, GetSystemFolder(platform) + "\\hhctrl.ocx")) << loaded;
+
+    TempFolder empty;
+    platform.systemFolder = empty.Path();
+    EXPECT_EQ(LoadFromSystemFolder(platform, "comdlg32.dll"), nullptr);
+    platform.systemFolder = "";
+    EXPECT_EQ(LoadFromSystemFolder(platform, "comdlg32.dll"), nullptr) << "no folder, no search";
 }

@@ -43,6 +43,7 @@ public:
     std::function<void(const RecordedMessage&)> onMessage;
 
     SYSTEMTIME now{2026, 3, 4, 5, 14, 7, 9, 0};  // Thursday 5 March 2026, 14:07:09
+    std::string timeSeparator = ":";
 
     std::vector<RecordedRun> runs;
     std::function<void(const RecordedRun&)> onRun;
@@ -55,6 +56,7 @@ public:
     UINT SystemDirectory(char* buffer, UINT size) override;
     int ShowMessage(const std::string& text, const std::string& title, UINT style) override;
     SYSTEMTIME LocalTime() override { return now; }
+    std::string TimeSeparator() override { return timeSeparator; }
     void RunAndWait(const std::string& application, const std::string& commandLine) override;
     bool ShowHelpContext(HWND owner, const std::string& request, DWORD context) override;
 };

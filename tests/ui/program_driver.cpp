@@ -36,22 +36,6 @@ std::optional<DWORD> RunningProgram::WaitForExit(DWORD milliseconds) {
     return code;
 }
 
-ScopedWindowsFolderFiles::ScopedWindowsFolderFiles(std::vector<std::string> names) {
-    Win32Platform platform;
-    folder_ = GetWindowsFolder(platform);
-    for (const std::string& name : names) saved_.emplace_back(name, ReadFileBytes(PathOf(name)));
-}
-
-ScopedWindowsFolderFiles::~ScopedWindowsFolderFiles() {
-    for (const auto& [name, content] : saved_) {
-        if (content) {
-            WriteFileBytes(PathOf(name), *content);
-        } else {
-            RemoveTree(PathOf(name));
-        }
-    }
-}
-
 bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds) {
     const ULONGLONG end = ::GetTickCount64() + milliseconds;
     for (;;) {

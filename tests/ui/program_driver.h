@@ -4,6 +4,7 @@
 
 #include "probe/unique_handle.h"
 #include "support/temp_folder.h"
+#include "support/windows_folder_files.h"
 
 #include <windows.h>
 
@@ -27,21 +28,6 @@ public:
 
 private:
     StartedProcess program_;
-};
-
-// Files in the prefix's Windows folder (where the real program looks for
-// mosswin.ini) put back as they were when the guard goes.
-class ScopedWindowsFolderFiles {
-public:
-    explicit ScopedWindowsFolderFiles(std::vector<std::string> names);
-    ~ScopedWindowsFolderFiles();
-    ScopedWindowsFolderFiles(const ScopedWindowsFolderFiles&) = delete;
-    ScopedWindowsFolderFiles& operator=(const ScopedWindowsFolderFiles&) = delete;
-    std::string PathOf(const std::string& name) const { return folder_ + "\\" + name; }
-
-private:
-    std::string folder_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 // Polls `condition` until it holds or `milliseconds` have passed.
