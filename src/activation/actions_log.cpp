@@ -79,11 +79,24 @@ std::string LogTime(const SYSTEMTIME& now, const std::string& timeSeparator) {
     return text;
 }
 
-std::string LogHeader(const InstallationState& state, Platform& platform) {
+namespace {
+
+// The header's first four lines: title, date and time, what is installed.
+std::string HeaderStart(const InstallationState& state, Platform& platform) {
     const SYSTEMTIME now = platform.LocalTime();
     return "CV MX customisation\r\n"
            "Date:  " + LogDate(now) + "     Time:  " + LogTime(now, platform.TimeSeparator()) + "\r\n"
            "Existing MX version: " + state.MxVersion + "\r\n"
-           "Existing Corvane MX customisation version: " + state.ActiveVersion + "\r\n"
-           "Activating Corvane MX customisation version: " + state.SelectedVersion + "\r\n";
+           "Existing Corvane MX customisation version: " + state.ActiveVersion + "\r\n";
+}
+
+}  // namespace
+
+std::string LogHeader(const InstallationState& state, Platform& platform) {
+    return HeaderStart(state, platform) + "Activating Corvane MX customisation version: " + state.SelectedVersion +
+           "\r\n";
+}
+
+std::string RestoreLogHeader(const InstallationState& state, Platform& platform) {
+    return HeaderStart(state, platform) + "Restoring MX's own files and settings from their backups\r\n";
 }

@@ -40,6 +40,8 @@ std::string LogTime(const SYSTEMTIME& now, const std::string& timeSeparator = ":
 // blank line after it. The date and time come from the platform's clock and
 // locale.
 std::string LogHeader(const InstallationState& state, Platform& platform);
+// The restore's first entry: as a run's, with the last line naming the restore.
+std::string RestoreLogHeader(const InstallationState& state, Platform& platform);
 
 // The run's last entry: a blank line, "Finished" and a blank line.
 inline constexpr const char* kClosingEntry = "\r\nFinished\r\n";

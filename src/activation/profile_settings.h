@@ -4,13 +4,7 @@
 
 #include "activation/run_context.h"
 
-#include <string>
-
 // Writes PrivateMacros, PrivateStyles, ProjectStyles, then the MXChange
 // section's MODELTABLE, table, OUT_TABLE, SUPPORT and DWGTEMPLATE (the latter
 // only when a drawing template is found; otherwise silently nothing).
 void SetProfileSettings(RunContext& run);
-
-// Where the edition's drawing template may lie; the second wins when both exist.
-std::string FirstTemplateProbe(const std::string& edition);   // under C:\Apps
-std::string SecondTemplateProbe(const std::string& edition);  // under C:\Program Files

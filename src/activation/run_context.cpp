@@ -4,8 +4,9 @@
 #include "probe/text.h"
 
 void WriteEntry(RunContext& run, const std::string& entry) {
-    WriteLogLine(run.log, entry);
-    if (run.echo != nullptr) *run.echo << WithNewlines(entry) << '\n' << std::flush;
+    const std::string line = entry + run.effects.TakeNote();
+    WriteLogLine(run.log, line);
+    if (run.echo != nullptr) *run.echo << WithNewlines(line) << '\n' << std::flush;
 }
 
 void ReportOk(RunContext& run, const std::string& description) {

@@ -1,8 +1,9 @@
 #pragma once
-// What every action of one activation run shares: the installation, the
-// payload, the platform, the open log and the run's error flag.
+// What every action of one run shares: the installation, the payload, the
+// platform, what the actions do to the disk, the open log and the error flag.
 
 #include "activation/actions_log.h"
+#include "activation/run_effects.h"
 #include "probe/installation_state.h"
 #include "probe/platform.h"
 
@@ -13,6 +14,7 @@ struct RunContext {
     const InstallationState& state;
     const std::string& payloadFolder;
     Platform& platform;
+    ActionEffects& effects;
     std::ostream* echo = nullptr;
     LogHandle log = kNoLog;
     // Set by every "Action error - " entry and by nothing else; never cleared.
@@ -20,7 +22,8 @@ struct RunContext {
 };
 
 // Writes one entry to the log and, when the run has an echo, to it as console
-// lines ("\n" line ends).
+// lines ("\n" line ends). The effects' note on the last change, if any, ends
+// the entry.
 void WriteEntry(RunContext& run, const std::string& entry);
 
 // An action's entry: "Action OK - " + description.

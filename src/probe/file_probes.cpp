@@ -2,6 +2,10 @@
 
 #include "probe/unique_handle.h"
 
+#include <cstring>
+#include <optional>
+#include <vector>
+
 bool FileExists(const std::string& path) {
     WIN32_FIND_DATAA found{};
     UniqueFind search(::FindFirstFileA(path.c_str(), &found));
@@ -21,4 +25,41 @@ bool HasNoWriteAccess(const std::string& path) {
     UniqueFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return !file.IsValid();
+}
+
+namespace {
+
+UniqueFile OpenToRead(const std::string& path) {
+    return UniqueFile(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+}
+
+// Fills `buffer` as far as the file allows; answers how much was read, or
+// nothing when reading failed.
+std::optional<DWORD> ReadChunk(const UniqueFile& file, char* buffer, DWORD size) {
+    DWORD total = 0;
+    while (total < size) {
+        DWORD got = 0;
+        if (!::ReadFile(file.Get(), buffer + total, size - total, &got, nullptr)) return std::nullopt;
+        if (got == 0) break;
+        total += got;
+    }
+    return total;
+}
+
+}  // namespace
+
+bool SameFileContent(const std::string& first, const std::string& second) {
+    const UniqueFile a = OpenToRead(first);
+    const UniqueFile b = OpenToRead(second);
+    if (!a || !b) return false;
+    constexpr DWORD kChunk = 64 * 1024;
+    std::vector<char> bufferA(kChunk), bufferB(kChunk);
+    for (;;) {
+        const auto gotA = ReadChunk(a, bufferA.data(), kChunk);
+        const auto gotB = ReadChunk(b, bufferB.data(), kChunk);
+        if (!gotA || !gotB || *gotA != *gotB) return false;
+        if (std::memcmp(bufferA.data(), bufferB.data(), *gotA) != 0) return false;
+        if (*gotA < kChunk) return true;
+    }
 }

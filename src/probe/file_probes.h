@@ -15,3 +15,6 @@ bool IsRegularFile(const std::string& path);
 // True when the existing file at `path` cannot be opened for writing, for any
 // reason. The file is neither created, truncated nor changed.
 bool HasNoWriteAccess(const std::string& path);
+
+// True when both files can be read and hold the same bytes.
+bool SameFileContent(const std::string& first, const std::string& second);

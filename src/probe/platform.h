@@ -16,6 +16,9 @@ public:
     virtual UINT WindowsDirectory(char* buffer, UINT size) = 0;
     // The same for GetSystemDirectoryA.
     virtual UINT SystemDirectory(char* buffer, UINT size) = 0;
+    // The user's local application-data folder (%LOCALAPPDATA%), which holds
+    // the per-user VirtualStore; empty when the user has none.
+    virtual std::string LocalAppDataFolder() = 0;
 
     // A modal message box; returns the button chosen (IDOK, IDYES, ...).
     // `style` carries the MB_ flags for buttons and icon.
@@ -43,6 +46,7 @@ class Win32Platform : public Platform {
 public:
     UINT WindowsDirectory(char* buffer, UINT size) override;
     UINT SystemDirectory(char* buffer, UINT size) override;
+    std::string LocalAppDataFolder() override;
     int ShowMessage(const std::string& text, const std::string& title, UINT style) override;
     SYSTEMTIME LocalTime() override;
     std::string TimeSeparator() override;

@@ -11,8 +11,24 @@ UINT Win32Platform::SystemDirectory(char* buffer, UINT size) {
     return ::GetSystemDirectoryA(buffer, size);
 }
 
+std::string Win32Platform::LocalAppDataFolder() {
+    char folder[MAX_PATH + 1] = {};
+    const DWORD length = ::GetEnvironmentVariableA("LOCALAPPDATA", folder, sizeof folder);
+    return length > 0 && length < sizeof folder ? std::string(folder, length) : std::string();
+}
+
 int Win32Platform::ShowMessage(const std::string& text, const std::string& title, UINT style) {
-    return ::MessageBoxA(owner_, text.c_str(), title.c_str(), style);
+    // Bound at the first box rather than imported: the console program shows
+    // none, and importing the window system would make its every start slower.
+    using MessageBoxAFunction = int(WINAPI*)(HWND, LPCSTR, LPCSTR, UINT);
+    static MessageBoxAFunction messageBox = nullptr;
+    if (messageBox == nullptr) {
+        if (const HMODULE windowing = LoadFromSystemFolder(*this, "user32.dll")) {
+            messageBox = reinterpret_cast<MessageBoxAFunction>(
+                reinterpret_cast<void*>(::GetProcAddress(windowing, "MessageBoxA")));
+        }
+    }
+    return messageBox == nullptr ? 0 : messageBox(owner_, text.c_str(), title.c_str(), style);
 }
 
 SYSTEMTIME Win32Platform::LocalTime() {

@@ -1,16 +1,23 @@
 #include "probe/profile_file.h"
 
+#include "probe/text.h"
+
 #include <windows.h>
 
-std::vector<std::string> GetIniSectionNames(const std::string& path, std::size_t maxBufferChars) {
-    // The service answers size - 2 when the buffer was too small (Wine also does
-    // so when it was exactly large enough), and 0 when the file has no sections
-    // or does not exist: then no larger buffer would help.
+namespace {
+
+// Reads a list of NUL-ended names with `read(buffer, size)`, doubling the
+// buffer from 255 characters while the service answers size - 2, its sign of
+// a buffer too small (Wine also answers so when it was exactly large enough).
+// An answer of 0 (no names, or no file) needs no larger buffer. Past
+// `maxBufferChars` the whole names that fit are kept.
+template <typename ReadList>
+std::vector<std::string> ReadNameList(ReadList read, std::size_t maxBufferChars) {
     std::string buffer;
     DWORD count = 0;
     for (std::size_t size = 255;; size *= 2) {
         buffer.assign(size, '\0');
-        count = ::GetPrivateProfileSectionNamesA(buffer.data(), static_cast<DWORD>(size), path.c_str());
+        count = read(buffer.data(), static_cast<DWORD>(size));
         const bool tooSmall = count == size - 2;
         if (!tooSmall || size * 2 > maxBufferChars) break;
     }
@@ -25,4 +32,37 @@ std::vector<std::string> GetIniSectionNames(const std::string& path, std::size_t
         start = i + 1;
     }
     return names;
+}
+
+}  // namespace
+
+std::vector<std::string> GetIniSectionNames(const std::string& path, std::size_t maxBufferChars) {
+    return ReadNameList(
+        [&](char* buffer, DWORD size) { return ::GetPrivateProfileSectionNamesA(buffer, size, path.c_str()); },
+        maxBufferChars);
+}
+
+std::vector<std::string> GetIniKeyNames(const std::string& path, const std::string& section) {
+    return ReadNameList(
+        [&](char* buffer, DWORD size) {
+            return ::GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer, size, path.c_str());
+        },
+        kMaxSectionNamesBuffer);
+}
+
+std::optional<std::string> ReadIniValue(const std::string& path, const std::string& section, const std::string& key) {
+    bool present = false;
+    for (const std::string& name : GetIniKeyNames(path, section)) {
+        present = present || UpperAscii(name) == UpperAscii(key);
+    }
+    if (!present) return std::nullopt;
+    // The service answers size - 1 when the value did not fit.
+    std::string buffer;
+    DWORD count = 0;
+    for (DWORD size = 1024;; size *= 2) {
+        buffer.assign(size, '\0');
+        count = ::GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer.data(), size, path.c_str());
+        if (count + 1 < size || size >= 1u << 20) break;
+    }
+    return buffer.substr(0, count);
 }

@@ -3,6 +3,7 @@
 #include "activation/actions_log.h"
 #include "activation/activation_run.h"
 #include "activation/payload_paths.h"
+#include "activation/run_lock.h"
 #include "probe/discovery.h"
 #include "probe/file_probes.h"
 #include "probe/notepad.h"
@@ -64,6 +65,13 @@ void ChooseAndActivate(DialogState& state) {
     const int answer = state.platform.ShowMessage(ConfirmationPrompt(state.installation.SelectedVersion),
                                                   kCustomisationTitle, MB_YESNO | MB_ICONQUESTION);
     if (answer != IDYES) return;
+    // Held for the whole run, its closing boxes included: another run, from a
+    // deployment or another user's dialog, must not mix its files with these.
+    const auto lock = RunLock::TryTake();
+    if (!lock) {
+        state.platform.ShowMessage(kAnotherRunActive, kCustomisationTitle, MB_OK | MB_ICONWARNING);
+        return;
+    }
     const RunResult result = ActivateCustomisationVersion(state.installation, state.payloadFolder, state.platform);
     if (result.completed) RefreshDialog(state);
 }

@@ -16,7 +16,8 @@ std::string ConfirmationPrompt(const std::string& edition);
 void RefreshDialog(DialogState& state);
 
 // OK: the chosen edition, confirmation, the activation run, and a refresh when
-// the run reached its end.
+// the run reached its end. While another run holds the workstation's run lock,
+// a box says so and nothing runs.
 void ChooseAndActivate(DialogState& state);
 
 // Cancel and the close box: the dialog closes, and with it the program.

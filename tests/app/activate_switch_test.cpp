@@ -6,47 +6,28 @@
 #include "app/console_platform.h"
 #include "probe/file_probes.h"
 #include "probe/text.h"
+#include "support/fake_platform.h"
 #include "support/mx_installation.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
-#include <stdexcept>
 
 namespace {
 
-// The console platform with the fixture's Windows folder, a fixed clock (or one
-// that fails) and a record of programs it was asked to start.
-class FixtureConsolePlatform : public ConsolePlatform {
-public:
-    FixtureConsolePlatform(std::ostream& out, std::ostream& err, std::string windowsFolder)
-        : ConsolePlatform(out, err), windowsFolder_(std::move(windowsFolder)) {}
-
-    UINT WindowsDirectory(char* buffer, UINT size) override {
-        lstrcpynA(buffer, windowsFolder_.c_str(), static_cast<int>(size));
-        return static_cast<UINT>(windowsFolder_.size());
-    }
-    SYSTEMTIME LocalTime() override {
-        if (clockFails) throw std::runtime_error("the clock stopped");
-        return SYSTEMTIME{2026, 3, 4, 5, 9, 30, 0, 0};
-    }
-    void RunAndWait(const std::string&, const std::string&) override { ++programsStarted; }
-
-    bool clockFails = false;
-    int programsStarted = 0;
-
-private:
-    std::string windowsFolder_;
-};
-
 class ActivateSwitch : public ::testing::Test {
 protected:
-    int Run(const std::vector<std::string>& args, bool clockFails = false) {
-        FixtureConsolePlatform platform(out, err, mx.windowsFolder);
-        platform.clockFails = clockFails;
-        const int code = RunCommandLine(args, mx.payloadFolder, platform, out, err);
-        EXPECT_EQ(platform.programsStarted, 0) << "Notepad must never start from the command line";
+    ActivateSwitch() {
+        mx.Attach(system);
+        system.now = SYSTEMTIME{2026, 3, 4, 5, 9, 30, 0, 0};
+    }
+
+    int Run(const std::vector<std::string>& args) {
+        ConsolePlatform console(system, out, err);
+        const int code = RunCommandLine(args, mx.payloadFolder, console, out, err);
+        EXPECT_TRUE(system.runs.empty()) << "Notepad must never start from the command line";
+        EXPECT_TRUE(system.messages.empty()) << "no box from the command line";
         return code;
     }
 
@@ -58,6 +39,7 @@ protected:
     }
 
     MxInstallation mx;
+    FakePlatform system;
     std::ostringstream out, err;
 };
 
@@ -98,7 +80,8 @@ TEST_F(ActivateSwitch, FailedDiscoveryExitsTwoAndChangesNothing) {
 }
 
 TEST_F(ActivateSwitch, UnexpectedFailureExitsThreeWithTheErrorOnStandardError) {
-    EXPECT_EQ(Run({"/activate", "DIRI02"}, true), kExitRunFailed);
+    system.clockFailure = "the clock stopped";
+    EXPECT_EQ(Run({"/activate", "DIRI02"}), kExitRunFailed);
 
     const std::string error = "An Error occurred in ActivateCustomisationVersion: \r\nthe clock stopped";
     EXPECT_EQ(err.str(), WithNewlines(error) + "\n");
@@ -113,7 +96,7 @@ TEST_F(ActivateSwitch, UnknownOrMissingEditionExits87AndTouchesNothing) {
         out.str("");
         err.str("");
         EXPECT_EQ(Run(args), kExitBadCommandLine);
-        EXPECT_EQ(err.str(), kUsageText);
+        EXPECT_EQ(err.str(), UsageText());
         EXPECT_FALSE(FileExists(mx.LogPath()));
     }
 }

@@ -115,7 +115,7 @@ TEST(Program, StatusReachesRedirectedOutputAndErrorWithItsExitCodes) {
     }
     const ProgramRun unknown = RunProgram(Quoted(PROGRAM_PATH) + " /install");
     EXPECT_EQ(unknown.exitCode, 87u);
-    EXPECT_NE(unknown.err.find("Usage: ActivateCustomisation.exe"), std::string::npos);
+    EXPECT_NE(unknown.err.find("Usage: ActivateCustomisation ["), std::string::npos);
 }
 
 // The locale's time separator reaches the log's header from the user's real

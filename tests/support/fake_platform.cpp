@@ -1,6 +1,7 @@
 #include "support/fake_platform.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -29,6 +30,11 @@ int FakePlatform::ShowMessage(const std::string& text, const std::string& title,
         return answer;
     }
     return (style & MB_TYPEMASK) == MB_OK ? IDOK : IDNO;
+}
+
+SYSTEMTIME FakePlatform::LocalTime() {
+    if (clockFailure) throw std::runtime_error(*clockFailure);
+    return now;
 }
 
 void FakePlatform::RunAndWait(const std::string& application, const std::string& commandLine) {

@@ -34,6 +34,9 @@ public:
     // a NUL when it fits the buffer, otherwise nothing written.
     std::optional<std::string> windowsFolder;
     std::optional<std::string> systemFolder;
+    // The user's local application-data folder; by default an empty text, so
+    // that no test looks at the real user's VirtualStore by accident.
+    std::string localAppDataFolder;
 
     // Answers to message boxes in order; when none is left, IDOK for a box with an
     // OK button only and IDNO otherwise.
@@ -43,6 +46,8 @@ public:
     std::function<void(const RecordedMessage&)> onMessage;
 
     SYSTEMTIME now{2026, 3, 4, 5, 14, 7, 9, 0};  // Thursday 5 March 2026, 14:07:09
+    // When set, reading the clock fails with this description.
+    std::optional<std::string> clockFailure;
     std::string timeSeparator = ":";
 
     std::vector<RecordedRun> runs;
@@ -54,8 +59,9 @@ public:
 
     UINT WindowsDirectory(char* buffer, UINT size) override;
     UINT SystemDirectory(char* buffer, UINT size) override;
+    std::string LocalAppDataFolder() override { return localAppDataFolder; }
     int ShowMessage(const std::string& text, const std::string& title, UINT style) override;
-    SYSTEMTIME LocalTime() override { return now; }
+    SYSTEMTIME LocalTime() override;
     std::string TimeSeparator() override { return timeSeparator; }
     void RunAndWait(const std::string& application, const std::string& commandLine) override;
     bool ShowHelpContext(HWND owner, const std::string& request, DWORD context) override;
