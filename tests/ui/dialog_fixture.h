@@ -19,9 +19,17 @@ HINSTANCE ProgramArtwork();
 // The text of a window, read the way another process would read it.
 std::string WindowText(HWND window);
 
+// A control's place in its dialog's client area, in pixels.
+RECT ClientRectOf(HWND control);
+
 class DialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { installation.Attach(platform); }
+    void SetUp() override {
+        // As the program's manifest declares it, so that the dialog sees the
+        // display's own DPI; before any window of the process.
+        ::SetProcessDPIAware();
+        installation.Attach(platform);
+    }
 
     // Creates the dialog; its first refresh runs here.
     void Open() {
