@@ -54,7 +54,11 @@ std::vector<ControlDesign> DesignedControls() {
          InFrame3(240, 360, 6495, 255), FontKind::Dialog},
         {kIdOptionVuzo04, "BUTTON", "Activate Corvane MX customisation VUZO04",
          WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, InFrame3(240, 840, 6495, 255), FontKind::Dialog},
-        {kIdFrame4, "BUTTON", "", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_GROUPBOX, InFrame3(240, 1320, 6495, 30),
+        // A frame only 30 twips high, there to draw a separator between the choice
+        // and the note. A group box would draw its edge half a font height below its
+        // top, outside so low a window, and an SS_ETCHEDHORZ static resizes itself,
+        // so the line is drawn here (see DrawSeparator).
+        {kIdFrame4, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_GROUP | SS_OWNERDRAW, InFrame3(240, 1320, 6495, 30),
          FontKind::Small},
         {kIdText5, "STATIC", "Corvane MX customisation:", kText, {480, 1560, 4935, 255}, FontKind::Small},
         {kIdText2, "STATIC", "Active versions.", kText, {480, 1080, 1455, 195}, FontKind::SmallBold},
@@ -219,6 +223,12 @@ void DrawLink(const DialogState& state, const DRAWITEMSTRUCT& item) {
         ::IntersectRect(&textArea, &textArea, &item.rcItem);
         ::DrawFocusRect(dc, &textArea);
     }
+}
+
+void DrawSeparator(const DRAWITEMSTRUCT& item) {
+    ::FillRect(item.hDC, &item.rcItem, ::GetSysColorBrush(COLOR_WINDOW));
+    RECT edge = item.rcItem;
+    ::DrawEdge(item.hDC, &edge, EDGE_ETCHED, BF_TOP);
 }
 
 bool IsLink(const DialogState& state, HWND control) {

@@ -228,6 +228,35 @@ TEST_F(DialogTest, ControlsAndFontsAsDesignedAtThisDpi) {
     EXPECT_LE(note.left + TextWidth(Item(kIdLabel1), Text(kIdLabel1)), ClientRectOf(Item(kIdMossiniLink)).left);
 }
 
+// Frame4 stands for a separator: an etched line (shadow over highlight) across
+// its place, read back from the painted window.
+TEST_F(DialogTest, Frame4DrawsItsEtchedLineAtThisDpi) {
+    Open();
+    const DialogPixels* expected = ExpectedHere();
+    ASSERT_NE(expected, nullptr);
+    RECT line{};
+    for (const ControlPixels& control : expected->controls) {
+        if (control.id == kIdFrame4) line = control.place;
+    }
+    ::ShowWindow(Window(), SW_SHOWNA);
+    ::RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+
+    const WindowDc dc(Window());
+    const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF highlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    ASSERT_NE(shadow, ::GetSysColor(COLOR_WINDOW)) << "the line would not show on the dialog's colour";
+    int shadowPixels = 0;
+    int highlightPixels = 0;
+    for (int x = line.left; x < line.right; ++x) {
+        shadowPixels += ::GetPixel(dc.Get(), x, line.top) == shadow ? 1 : 0;
+        highlightPixels += ::GetPixel(dc.Get(), x, line.top + 1) == highlight ? 1 : 0;
+    }
+    EXPECT_EQ(shadowPixels, line.right - line.left) << "the shadow row, at Frame4's top";
+    EXPECT_EQ(highlightPixels, line.right - line.left) << "the highlight row below it";
+    EXPECT_EQ(::GetPixel(dc.Get(), (line.left + line.right) / 2, line.top - 1), ::GetSysColor(COLOR_WINDOW))
+        << "nothing above the line";
+}
+
 namespace {
 
 // Sets the display scaling that Wine reads when a process starts
@@ -308,6 +337,6 @@ TEST(DisplayScaling, TheDialogIsAsDesignedAt96120144And192Dpi) {
         const ScopedVariable told(kDpiVariable, std::to_string(row.dpi));
         const ProgramRun child = RunProgram(ChildCommandLine());
         EXPECT_EQ(child.exitCode, 0u) << child.out << child.err;
-        EXPECT_NE(child.out.find("[  PASSED  ] 1 test."), std::string::npos) << child.out << child.err;
+        EXPECT_NE(child.out.find("[  PASSED  ] 2 tests."), std::string::npos) << child.out << child.err;
     }
 }
