@@ -31,9 +31,11 @@ protected:
         installation.Attach(platform);
     }
 
-    // Creates the dialog; its first refresh runs here.
+    // Creates the dialog; its first refresh runs here, and `created` holds the
+    // window from before that refresh on (while Window() is not yet set).
     void Open() {
-        dialog = CreateMainDialog(ProgramArtwork(), platform, installation.payloadFolder);
+        dialog = CreateMainDialog(ProgramArtwork(), platform, installation.payloadFolder,
+                                  [this](HWND window) { created = window; });
         ASSERT_TRUE(dialog) << "the dialog could not be created";
     }
     DialogState& State() { return dialog->State(); }
@@ -48,4 +50,5 @@ protected:
     MxInstallation installation;
     FakePlatform platform;
     MainDialogPtr dialog;
+    HWND created = nullptr;
 };

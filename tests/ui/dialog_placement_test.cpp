@@ -228,6 +228,41 @@ TEST_F(DialogTest, ControlsAndFontsAsDesignedAtThisDpi) {
     EXPECT_LE(note.left + TextWidth(Item(kIdLabel1), Text(kIdLabel1)), ClientRectOf(Item(kIdMossiniLink)).left);
 }
 
+TEST_F(DialogTest, DiscoveryBoxFindsTheDialogLaidOutAtThisDpi) {
+    RemoveTree(installation.iniPath);
+    const DialogPixels* expected = ExpectedHere();
+    ASSERT_NE(expected, nullptr);
+    struct Snapshot {
+        bool taken = false;
+        std::string title;
+        SIZE client{};
+        RECT ok{}, cancel{}, help{};
+    } seen;
+    platform.onMessage = [&](const RecordedMessage&) {
+        seen.taken = true;
+        seen.title = WindowText(::GetDlgItem(created, kIdText1));
+        seen.client = ClientSize(created);
+        seen.ok = ClientRectOf(::GetDlgItem(created, kIdOk));
+        seen.cancel = ClientRectOf(::GetDlgItem(created, kIdCancel));
+        seen.help = ClientRectOf(::GetDlgItem(created, kIdHelp));
+    };
+    Open();
+    ASSERT_TRUE(seen.taken) << "discovery showed no box";
+    EXPECT_EQ(platform.messages[0].text, "Can't find the MX ini file - Contact Orlimar");
+    EXPECT_EQ(seen.title, "Corvane MX Customisation");
+    EXPECT_EQ(seen.client.cx, expected->client.cx);
+    EXPECT_EQ(seen.client.cy, expected->client.cy);
+    const auto at = [&](int id) {
+        for (const ControlPixels& control : expected->controls) {
+            if (control.id == id) return control.place;
+        }
+        return RECT{};
+    };
+    ExpectRect(seen.ok, at(kIdOk), "OK");
+    ExpectRect(seen.cancel, at(kIdCancel), "Cancel");
+    ExpectRect(seen.help, at(kIdHelp), "Help");
+}
+
 // Frame4 stands for a separator: an etched line (shadow over highlight) across
 // its place, read back from the painted window.
 TEST_F(DialogTest, Frame4DrawsItsEtchedLineAtThisDpi) {
@@ -337,6 +372,6 @@ TEST(DisplayScaling, TheDialogIsAsDesignedAt96120144And192Dpi) {
         const ScopedVariable told(kDpiVariable, std::to_string(row.dpi));
         const ProgramRun child = RunProgram(ChildCommandLine());
         EXPECT_EQ(child.exitCode, 0u) << child.out << child.err;
-        EXPECT_NE(child.out.find("[  PASSED  ] 2 tests."), std::string::npos) << child.out << child.err;
+        EXPECT_NE(child.out.find("[  PASSED  ] 3 tests."), std::string::npos) << child.out << child.err;
     }
 }
