@@ -55,6 +55,9 @@ if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
 fi
 
 [ $# -gt 0 ] || set -- 96 144
+# A stand-in "convert" can satisfy a check for ImageMagick without its "import".
+command -v import >/dev/null 2>&1 ||
+    { echo "demo-dialog.sh: ImageMagick's import is missing (apt-get install imagemagick)" >&2; exit 1; }
 echo
 shots="$(dirname "$WINEPREFIX")"
 # Inside Xvfb: per DPI, start the program, wait for its window, photograph it,
