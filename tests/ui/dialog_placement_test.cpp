@@ -175,7 +175,7 @@ int TextWidth(HWND control, const std::string& text) {
     return extent.cx;
 }
 
-// Right and bottom trimmed: Label3's text ends in spaces that fill its box.
+// Without trailing spaces: Label3's text ends in spaces that fill its box.
 std::string Trimmed(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
