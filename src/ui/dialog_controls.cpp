@@ -27,6 +27,12 @@ TwipRect InFrame3(float left, float top, float width, float height) {
     return {kFrame3Left + left, kFrame3Top + top, width, height};
 }
 
+// The note runs on into the mosswin.ini link, which covers its box's right end:
+// the design's tightest line, the gauge for the small fonts.
+constexpr const char* kNoteText = "Note: To restore the MX defaults for styles, macros and";
+constexpr float kNoteLeft = 240;
+constexpr float kMossiniLinkLeft = 4175;
+
 constexpr DWORD kText = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFTNOWORDWRAP | SS_NOPREFIX;
 constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP;
 constexpr DWORD kLink = WS_CHILD | WS_GROUP | WS_TABSTOP | BS_OWNERDRAW;
@@ -48,7 +54,11 @@ std::vector<ControlDesign> DesignedControls() {
          InFrame3(240, 360, 6495, 255), FontKind::Dialog},
         {kIdOptionVuzo04, "BUTTON", "Activate Corvane MX customisation VUZO04",
          WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, InFrame3(240, 840, 6495, 255), FontKind::Dialog},
-        {kIdFrame4, "BUTTON", "", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_GROUPBOX, InFrame3(240, 1320, 6495, 30),
+        // A frame only 30 twips high, there to draw a separator between the choice
+        // and the note. A group box would draw its edge half a font height below its
+        // top, outside so low a window, and an SS_ETCHEDHORZ static resizes itself,
+        // so the line is drawn here (see DrawSeparator).
+        {kIdFrame4, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_GROUP | SS_OWNERDRAW, InFrame3(240, 1320, 6495, 30),
          FontKind::Small},
         {kIdText5, "STATIC", "Corvane MX customisation:", kText, {480, 1560, 4935, 255}, FontKind::Small},
         {kIdText2, "STATIC", "Active versions.", kText, {480, 1080, 1455, 195}, FontKind::SmallBold},
@@ -57,24 +67,16 @@ std::vector<ControlDesign> DesignedControls() {
          FontKind::Small},
         {kIdLabel4, "STATIC", "Start > Control Panel > MX > Reset Configuration", kText,
          InFrame3(240, 1680, 4695, 255), FontKind::Small},
-        {kIdMossiniLink, "BUTTON", "mosswin.ini", kLink | WS_VISIBLE, InFrame3(4175, 1420, 855, 240),
+        {kIdMossiniLink, "BUTTON", "mosswin.ini", kLink | WS_VISIBLE, InFrame3(kMossiniLinkLeft, 1420, 855, 240),
          FontKind::Link},
-        {kIdLabel1, "STATIC", "Note: To restore the MX defaults for styles, macros and", kText | WS_CLIPSIBLINGS,
-         InFrame3(240, 1440, 3975, 255), FontKind::Small},
+        {kIdLabel1, "STATIC", kNoteText, kText | WS_CLIPSIBLINGS, InFrame3(kNoteLeft, 1440, 3975, 255),
+         FontKind::Small},
         // Hidden until the refresh finds the actions log.
         {kIdActionsLogLink, "BUTTON", "Existing actions log file", kLink, {5520, 1530, 1695, 240}, FontKind::Link},
         {kIdFrame3, "BUTTON", "Select the customisation  to activate, then click OK",
          WS_CHILD | WS_VISIBLE | WS_GROUP | WS_CLIPSIBLINGS | BS_GROUPBOX, {kFrame3Left, kFrame3Top, 6975, 2055},
          FontKind::Small},
     };
-}
-
-UniqueGdiObject<HFONT> MakeFont(int dpiY, double points, bool bold, bool underline) {
-    const int height = -static_cast<int>(std::lround(points * dpiY / 72.0));
-    return UniqueGdiObject<HFONT>(::CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
-                                                underline ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
-                                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                                DEFAULT_PITCH | FF_SWISS, "MS Sans Serif"));
 }
 
 HFONT FontFor(const DialogState& state, FontKind kind) {
@@ -115,11 +117,9 @@ void PlaceControl(const DialogState& state, int id, const TwipRect& place) {
 
 bool CreateDialogControls(DialogState& state) {
     ReadDisplayDpi(state);
-    state.fonts.dialog = MakeFont(state.dpiY, 9.75, false, false);
-    state.fonts.small = MakeFont(state.dpiY, 8.25, false, false);
-    state.fonts.smallBold = MakeFont(state.dpiY, 8.25, true, false);
-    state.fonts.title = MakeFont(state.dpiY, 12, true, false);
-    state.fonts.link = MakeFont(state.dpiY, 8.25, false, true);
+    const TextGauge note{kNoteText, TwipsToPixels(kFrame3Left + kMossiniLinkLeft, state.dpiX) -
+                                        TwipsToPixels(kFrame3Left + kNoteLeft, state.dpiX)};
+    state.fonts = CreateDialogFonts(state.dpiY, note);
     LoadArtwork(state);
 
     for (const ControlDesign& design : DesignedControls()) {
@@ -223,6 +223,12 @@ void DrawLink(const DialogState& state, const DRAWITEMSTRUCT& item) {
         ::IntersectRect(&textArea, &textArea, &item.rcItem);
         ::DrawFocusRect(dc, &textArea);
     }
+}
+
+void DrawSeparator(const DRAWITEMSTRUCT& item) {
+    ::FillRect(item.hDC, &item.rcItem, ::GetSysColorBrush(COLOR_WINDOW));
+    RECT edge = item.rcItem;
+    ::DrawEdge(item.hDC, &edge, EDGE_ETCHED, BF_TOP);
 }
 
 bool IsLink(const DialogState& state, HWND control) {

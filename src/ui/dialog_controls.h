@@ -33,6 +33,10 @@ HBRUSH ControlColours(const DialogState& state, HWND control, HDC dc);
 // Draws a link (an owner-drawn button): underlined blue text on the window colour.
 void DrawLink(const DialogState& state, const DRAWITEMSTRUCT& item);
 
+// Draws Frame4 (an owner-drawn static): the separator line along its top, etched
+// as a frame's edge is, shadow over highlight, two pixels at any DPI.
+void DrawSeparator(const DRAWITEMSTRUCT& item);
+
 // True when `control` is one of the two links.
 bool IsLink(const DialogState& state, HWND control);
 

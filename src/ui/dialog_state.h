@@ -4,6 +4,7 @@
 #include "probe/installation_state.h"
 #include "probe/platform.h"
 #include "probe/unique_handle.h"
+#include "ui/dialog_fonts.h"
 #include "ui/layout.h"
 
 #include <windows.h>
@@ -30,14 +31,6 @@ enum DialogControlId : int {
     kIdLabel4,
     kIdMossiniLink,         // shows mosswin.ini
     kIdActionsLogLink,      // shows the actions log; visible while the log exists
-};
-
-struct DialogFonts {
-    UniqueGdiObject<HFONT> dialog;     // 9.75 pt: the option buttons; the layout measures it
-    UniqueGdiObject<HFONT> small;      // 8.25 pt
-    UniqueGdiObject<HFONT> smallBold;  // 8.25 pt bold
-    UniqueGdiObject<HFONT> title;      // 12 pt bold
-    UniqueGdiObject<HFONT> link;       // 8.25 pt underlined
 };
 
 struct DialogState {

@@ -69,6 +69,10 @@ INT_PTR HandleMessage(DialogState& state, UINT message, WPARAM wParam, LPARAM lP
                 ControlColours(state, reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)));
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item->CtlID == kIdFrame4) {
+                DrawSeparator(*item);
+                return TRUE;
+            }
             if (!IsLink(state, item->hwndItem)) return FALSE;
             DrawLink(state, *item);
             return TRUE;

@@ -45,5 +45,6 @@ void FakePlatform::RunAndWait(const std::string& application, const std::string&
 
 bool FakePlatform::ShowHelpContext(HWND owner, const std::string& request, DWORD context) {
     helpRequests.push_back({owner, request, context});
+    if (showHelpForReal) return Win32Platform::ShowHelpContext(owner, request, context);
     return helpAnswer;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The real platform with exactly the parts a test needs replaced: folders of the
 // test's own, scripted message-box answers, a fixed clock, and program starts
-// and help requests that are recorded instead of made.
+// and help requests that are recorded (and, when asked, made as well).
 
 #include "probe/platform.h"
 
@@ -56,6 +56,8 @@ public:
 
     std::vector<RecordedHelp> helpRequests;
     bool helpAnswer = true;
+    // When set, help requests go to the real viewer, which answers them.
+    bool showHelpForReal = false;
 
     UINT WindowsDirectory(char* buffer, UINT size) override;
     UINT SystemDirectory(char* buffer, UINT size) override;

@@ -12,3 +12,10 @@ std::string WindowText(HWND window) {
                           &length);
     return std::string(text, length);
 }
+
+RECT ClientRectOf(HWND control) {
+    RECT place{};
+    ::GetWindowRect(control, &place);
+    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}

@@ -19,13 +19,23 @@ HINSTANCE ProgramArtwork();
 // The text of a window, read the way another process would read it.
 std::string WindowText(HWND window);
 
+// A control's place in its dialog's client area, in pixels.
+RECT ClientRectOf(HWND control);
+
 class DialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { installation.Attach(platform); }
+    void SetUp() override {
+        // As the program's manifest declares it, so that the dialog sees the
+        // display's own DPI; before any window of the process.
+        ::SetProcessDPIAware();
+        installation.Attach(platform);
+    }
 
-    // Creates the dialog; its first refresh runs here.
+    // Creates the dialog; its first refresh runs here, and `created` holds the
+    // window from before that refresh on (while Window() is not yet set).
     void Open() {
-        dialog = CreateMainDialog(ProgramArtwork(), platform, installation.payloadFolder);
+        dialog = CreateMainDialog(ProgramArtwork(), platform, installation.payloadFolder,
+                                  [this](HWND window) { created = window; });
         ASSERT_TRUE(dialog) << "the dialog could not be created";
     }
     DialogState& State() { return dialog->State(); }
@@ -40,4 +50,5 @@ protected:
     MxInstallation installation;
     FakePlatform platform;
     MainDialogPtr dialog;
+    HWND created = nullptr;
 };

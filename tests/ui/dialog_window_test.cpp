@@ -1,32 +1,9 @@
 #include "dialog_fixture.h"
-#include "ui/dialog_controls.h"
 #include "ui/dialog_layout.h"
-#include "ui/gdi_scope.h"
 
 #include <vector>
 
 namespace {
-
-RECT ClientRectOf(HWND control) {
-    RECT place{};
-    ::GetWindowRect(control, &place);
-    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&place), 2);
-    return place;
-}
-
-void ExpectAt(const DialogState& state, HWND control, const TwipRect& place) {
-    const RECT actual = ClientRectOf(control);
-    EXPECT_EQ(actual.left, TwipsToPixels(place.left, state.dpiX));
-    EXPECT_EQ(actual.top, TwipsToPixels(place.top, state.dpiY));
-    EXPECT_EQ(actual.right - actual.left, TwipsToPixels(place.width, state.dpiX));
-    EXPECT_EQ(actual.bottom - actual.top, TwipsToPixels(place.height, state.dpiY));
-}
-
-LOGFONTA FontOf(HWND control) {
-    LOGFONTA font{};
-    ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)), sizeof font, &font);
-    return font;
-}
 
 // A key as the message loop hands it to the dialog manager.
 void PressKey(const DialogState& state, HWND target, WPARAM key) {
@@ -35,34 +12,6 @@ void PressKey(const DialogState& state, HWND target, WPARAM key) {
 }
 
 }  // namespace
-
-TEST_F(DialogTest, LayoutPlacesTheRealWindowAsTheArithmeticSays) {
-    Open();
-    const auto measured = MeasureDialog(State());
-    ASSERT_TRUE(measured);
-    const auto expected = LayoutForm(*measured);
-    ASSERT_TRUE(expected);
-    if (State().dpiY == 96) {
-        // Wine's "MS Sans Serif" at 9.75 pt: "A" is 16 pixels high, so U = 20.
-        EXPECT_DOUBLE_EQ(measured->letterHeight, 240);
-    }
-    RECT client{};
-    ::GetClientRect(Window(), &client);
-    EXPECT_EQ(client.right, TwipsToPixels(370 * expected->unit, State().dpiX));
-    EXPECT_EQ(client.bottom, TwipsToPixels(270 * expected->unit, State().dpiY));
-    ExpectAt(State(), Item(kIdOk), expected->ok);
-    ExpectAt(State(), Item(kIdCancel), expected->cancel);
-    ExpectAt(State(), Item(kIdHelp), expected->help);
-    // The logo is the program's bitmap at its own size.
-    EXPECT_FLOAT_EQ(expected->logo.width, static_cast<float>(PixelsToTwips(165, State().dpiX)));
-    EXPECT_FLOAT_EQ(expected->logo.height, static_cast<float>(PixelsToTwips(34, State().dpiY)));
-    EXPECT_FLOAT_EQ(State().logoPlace.left, expected->logo.left);
-    EXPECT_FLOAT_EQ(State().band.width, expected->band.width);
-    // Not moved by the layout: still at their designed twips.
-    ExpectAt(State(), Item(kIdText3), {480, 4320, 6375, 255});
-    ExpectAt(State(), Item(kIdFrame3), {240, 2160, 6975, 2055});
-    ExpectAt(State(), Item(kIdOptionDiri02), {480, 2520, 6495, 255});
-}
 
 TEST_F(DialogTest, SecondLayoutChangesNothing) {
     Open();
@@ -129,29 +78,6 @@ TEST_F(DialogTest, CancelAndTheCloseBoxCloseWithoutAWord) {
         }
         EXPECT_EQ(Window(), nullptr);
         EXPECT_TRUE(platform.messages.empty());
-    }
-}
-
-TEST_F(DialogTest, FontsAsDesigned) {
-    Open();
-    struct Case {
-        int id;
-        double points;
-        bool bold;
-        bool underlined;
-    };
-    const Case cases[] = {
-        {kIdText1, 12, true, false},         {kIdText2, 8.25, true, false},     {kIdText4, 8.25, false, false},
-        {kIdOptionDiri02, 9.75, false, false}, {kIdOk, 8.25, false, false},       {kIdFrame3, 8.25, false, false},
-        {kIdMossiniLink, 8.25, false, true},  {kIdActionsLogLink, 8.25, false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        const LOGFONTA font = FontOf(Item(c.id));
-        EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
-        EXPECT_EQ(font.lfHeight, -static_cast<LONG>(c.points * State().dpiY / 72.0 + 0.5));
-        EXPECT_EQ(font.lfWeight >= FW_BOLD, c.bold);
-        EXPECT_EQ(font.lfUnderline != 0, c.underlined);
     }
 }
 

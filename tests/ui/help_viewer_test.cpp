@@ -1,17 +1,16 @@
-// The real help viewer on the built help file, asked exactly as the Help button
-// asks it (the button's request itself is checked with a recording platform).
+// The real help viewer on the built help file.
 
+#include "dialog_fixture.h"
 #include "probe/file_probes.h"
+#include "probe/paths.h"
 #include "probe/platform.h"
+#include "ui/dialog_commands.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::string HelpFileBesideProgram() {
-    const std::string program = PROGRAM_PATH;
-    return program.substr(0, program.rfind('\\')) + "\\CV_MX_Customisation_Help\\CV_MX_custom.chm";
-}
+std::string HelpFileBesideProgram() { return HelpFilePath(FolderOf(PROGRAM_PATH)); }
 
 void CloseAllHelpWindows() {
     constexpr UINT kCloseAll = 0x12;  // HH_CLOSE_ALL
@@ -25,15 +24,30 @@ void CloseAllHelpWindows() {
 
 }  // namespace
 
-// Wine's viewer renders no page here (no Gecko): the page it navigated to shows
-// only in its trace, which the CTest entry ui.help_context_2000_opens_main_page
-// reads by running this test with WINEDEBUG=+htmlhelp.
-TEST(HelpViewer, TheHelpButtonsContextOpensAWindowAndUnknownContextsDoNot) {
+// The Help button's own request, with the context number the dialog sends, to the
+// real viewer. Wine's viewer renders no page here (no Gecko): the page it
+// navigated to shows only in its trace, which the CTest entry
+// ui.help_button_opens_main_page reads by running this test with WINEDEBUG=+htmlhelp.
+TEST_F(DialogTest, HelpButtonOpensTheRealViewer) {
+    const std::string built = HelpFileBesideProgram();
+    ASSERT_TRUE(FileExists(built)) << built;
+    const std::string helpFile = HelpFilePath(installation.payloadFolder);
+    MakeFolders(FolderOf(helpFile));
+    ASSERT_TRUE(::CopyFileA(built.c_str(), helpFile.c_str(), FALSE));
+    platform.showHelpForReal = true;
+    Open();
+
+    Click(kIdHelp);
+    ASSERT_EQ(platform.helpRequests.size(), 1u);
+    EXPECT_TRUE(platform.messages.empty()) << "the viewer refused: " << platform.messages[0].text;
+    CloseAllHelpWindows();
+}
+
+// What the dialog's "Unable to open help file" box relies on.
+TEST(HelpViewer, AnUnknownContextOpensNoWindow) {
     const std::string helpFile = HelpFileBesideProgram();
     ASSERT_TRUE(FileExists(helpFile)) << helpFile;
     Win32Platform platform;
-
-    EXPECT_TRUE(platform.ShowHelpContext(nullptr, helpFile + ">MyDefault", 2000));
     EXPECT_FALSE(platform.ShowHelpContext(nullptr, helpFile + ">MyDefault", 4711)) << "no page has that number";
     CloseAllHelpWindows();
 }
