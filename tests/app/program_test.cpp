@@ -1,5 +1,5 @@
-// The built program itself: what it imports, and its switches as a deployment
-// script sees them (redirected output, exit codes).
+// The built programs themselves: what they import, and their switches as a
+// deployment script sees them (redirected output, exit codes).
 
 #include "probe/text.h"
 #include "support/mx_installation.h"
@@ -15,8 +15,13 @@
 
 namespace {
 
-// Names of the DLLs a PE32+ file imports, read from its import directory.
-std::vector<std::string> ImportedDlls(const std::string& image) {
+struct ProgramImage {
+    WORD subsystem = 0;
+    std::vector<std::string> dlls;  // the names of the DLLs it imports, in upper case
+};
+
+// The subsystem of a PE32+ file and the DLLs named in its import directory.
+ProgramImage ReadProgramImage(const std::string& image) {
     const auto at = [&](std::size_t offset, std::size_t size) {
         if (offset + size > image.size()) throw std::runtime_error("truncated image");
         return image.data() + offset;
@@ -26,7 +31,8 @@ std::vector<std::string> ImportedDlls(const std::string& image) {
     IMAGE_NT_HEADERS64 nt;
     std::memcpy(&nt, at(dos.e_lfanew, sizeof nt), sizeof nt);
     EXPECT_EQ(nt.OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR64_MAGIC);
-    EXPECT_EQ(nt.OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+    ProgramImage program;
+    program.subsystem = nt.OptionalHeader.Subsystem;
 
     const std::size_t sectionsAt = dos.e_lfanew + offsetof(IMAGE_NT_HEADERS64, OptionalHeader) +
                                    nt.FileHeader.SizeOfOptionalHeader;
@@ -41,15 +47,14 @@ std::vector<std::string> ImportedDlls(const std::string& image) {
         throw std::runtime_error("address outside every section");
     };
 
-    std::vector<std::string> dlls;
     const DWORD importsRva = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
     for (std::size_t offset = fileOffset(importsRva);; offset += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
         IMAGE_IMPORT_DESCRIPTOR entry;
         std::memcpy(&entry, at(offset, sizeof entry), sizeof entry);
         if (entry.Name == 0) break;
-        dlls.emplace_back(at(fileOffset(entry.Name), 1));
+        program.dlls.push_back(UpperAscii(at(fileOffset(entry.Name), 1)));
     }
-    return dlls;
+    return program;
 }
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
@@ -87,35 +92,49 @@ private:
 TEST(Program, ImportsOnlyDllsThatShipWithWindows) {
     const std::set<std::string> system = {"KERNEL32.DLL", "USER32.DLL", "GDI32.DLL",   "COMCTL32.DLL",
                                           "MSVCRT.DLL",   "ADVAPI32.DLL", "SHELL32.DLL", "COMDLG32.DLL"};
-    const auto dlls = ImportedDlls(ReadFileBytes(PROGRAM_PATH).value());
-    EXPECT_FALSE(dlls.empty());
-    for (const std::string& dll : dlls) {
-        EXPECT_TRUE(system.count(UpperAscii(dll))) << dll << " does not ship with Windows";
-        EXPECT_NE(UpperAscii(dll), "HHCTRL.OCX") << "the help library is loaded from the system folder at run time";
+    const ProgramImage program = ReadProgramImage(ReadFileBytes(PROGRAM_PATH).value());
+    EXPECT_EQ(program.subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+    EXPECT_FALSE(program.dlls.empty());
+    for (const std::string& dll : program.dlls) {
+        EXPECT_TRUE(system.count(dll)) << dll << " does not ship with Windows";
+        EXPECT_NE(dll, "HHCTRL.OCX") << "the help library is loaded from the system folder at run time";
     }
 }
 
-TEST(Program, StatusReachesRedirectedOutputAndErrorWithItsExitCodes) {
-    {
-        ScopedWindowsFolderFiles real({"mosswin.ini"});
-        WriteFileBytes(real.PathOf("mosswin.ini"),
-                       "[LICINFO]\r\nVersion =MX 2004\r\n[METRIC LOCATIONS]\r\nPrivateStyles=D:\\DIRI02\r\n");
-        const ProgramRun run = RunProgram(Quoted(PROGRAM_PATH) + " /status");
-        EXPECT_EQ(run.exitCode, 0u);
-        EXPECT_EQ(run.out, "MX version: MX 2004\nCorvane MX customisation version: DIRI02\n");
-        EXPECT_EQ(run.err, "");
+// The twin starts as quickly as a small console program: under Wine most of a
+// windowed program's start is the window libraries' own start-up.
+TEST(Program, TheConsoleTwinIsAConsoleProgramWithoutTheWindowLibraries) {
+    const ProgramImage twin = ReadProgramImage(ReadFileBytes(CONSOLE_PROGRAM_PATH).value());
+    EXPECT_EQ(twin.subsystem, IMAGE_SUBSYSTEM_WINDOWS_CUI);
+    const std::set<std::string> allowed = {"KERNEL32.DLL", "MSVCRT.DLL", "ADVAPI32.DLL"};
+    for (const std::string& dll : twin.dlls) EXPECT_TRUE(allowed.count(dll)) << dll;
+}
+
+// Both programs, as a deployment script starts them with its output redirected.
+TEST(Program, SwitchesReachRedirectedOutputAndErrorWithTheirExitCodes) {
+    for (const char* program : {PROGRAM_PATH, CONSOLE_PROGRAM_PATH}) {
+        SCOPED_TRACE(program);
+        {
+            ScopedWindowsFolderFiles real({"mosswin.ini"});
+            WriteFileBytes(real.PathOf("mosswin.ini"),
+                           "[LICINFO]\r\nVersion =MX 2004\r\n[METRIC LOCATIONS]\r\nPrivateStyles=D:\\DIRI02\r\n");
+            const ProgramRun run = RunProgram(Quoted(program) + " /status");
+            EXPECT_EQ(run.exitCode, 0u);
+            EXPECT_EQ(run.out, "MX version: MX 2004\nCorvane MX customisation version: DIRI02\n");
+            EXPECT_EQ(run.err, "");
+        }
+        {
+            ScopedWindowsFolderFiles real({"mosswin.ini"});
+            RemoveTree(real.PathOf("mosswin.ini"));
+            const ProgramRun run = RunProgram(Quoted(program) + " -STATUS");
+            EXPECT_EQ(run.exitCode, 2u);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "Can't find the MX ini file - Contact Orlimar\n");
+        }
+        const ProgramRun unknown = RunProgram(Quoted(program) + " /install");
+        EXPECT_EQ(unknown.exitCode, 87u);
+        EXPECT_NE(unknown.err.find("Usage: ActivateCustomisation ["), std::string::npos);
     }
-    {
-        ScopedWindowsFolderFiles real({"mosswin.ini"});
-        RemoveTree(real.PathOf("mosswin.ini"));
-        const ProgramRun run = RunProgram(Quoted(PROGRAM_PATH) + " -STATUS");
-        EXPECT_EQ(run.exitCode, 2u);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "Can't find the MX ini file - Contact Orlimar\n");
-    }
-    const ProgramRun unknown = RunProgram(Quoted(PROGRAM_PATH) + " /install");
-    EXPECT_EQ(unknown.exitCode, 87u);
-    EXPECT_NE(unknown.err.find("Usage: ActivateCustomisation ["), std::string::npos);
 }
 
 // The locale's time separator reaches the log's header from the user's real

@@ -3,6 +3,7 @@
 #include "probe/discovery.h"
 #include "probe/file_probes.h"
 #include "probe/system_folders.h"
+#include "support/run_lock_holder.h"
 #include "support/temp_folder.h"
 #include "ui/dialog_commands.h"
 
@@ -182,4 +183,21 @@ TEST_F(DialogTest, LinksShowTheirFileInTheSystemNotepadOrSayItIsMissing) {
         EXPECT_EQ(message.title, kCustomisationTitle);
         EXPECT_EQ(message.style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
     }
+}
+
+// A deployment running as SYSTEM, or another user's dialog, holds the run
+// lock: the OK command says so and changes nothing.
+TEST_F(DialogTest, WhileAnotherRunHoldsTheLockOkSaysSoAndRunsNothing) {
+    Open();
+    LockHeldElsewhere other;
+    ASSERT_TRUE(other.Taken());
+    platform.answers = {IDYES};
+    Click(kIdOk);
+
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[1].text, kAnotherRunActive);
+    EXPECT_EQ(platform.messages[1].title, kCustomisationTitle);
+    EXPECT_EQ(platform.messages[1].style, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+    EXPECT_FALSE(FileExists(installation.LogPath()));
+    EXPECT_EQ(ReadFileBytes(installation.publicStylesFolder + "\\MXRoad.pss"), MxInstallation::MxContent("MXRoad.pss"));
 }
