@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Lays out a demo MX installation afresh in the Wine prefix WINEPREFIX, with the
 # program and its payload for both editions in "C:\Corvane MX Customisation".
-# Usage: make-demo.sh BUILD   (BUILD holds ActivateCustomisation.exe and the help)
+# Usage: make-demo.sh BUILD   (BUILD holds both programs and the help)
 set -euo pipefail
 build="$1"
 c="$WINEPREFIX/drive_c"
@@ -35,7 +35,7 @@ for ed in DIRI02 VUZO04; do
 done
 file "$payload/MXChange/Support/readme.txt" "Corvane MXChange support files"
 file "$payload/MXChange/Menu/mxacchange16.mnu" "Corvane AutoCAD menu"
-cp "$build/ActivateCustomisation.exe" "$payload/"
+cp "$build/ActivateCustomisation.exe" "$build/ActivateCustomisation.com" "$payload/"
 mkdir -p "$payload/MXChange/Bitmaps"
 for bmp in Cvr_mx_16 Cvs_mx_16; do
     convert -size 16x16 xc:navy -fill gold -draw "rectangle 4,4 11,11" "BMP3:$payload/MXChange/Bitmaps/$bmp.bmp"

@@ -14,11 +14,12 @@ make_prefix "$WINEPREFIX"
 exe="$(bash "$src/scripts/lib/make-demo.sh" "$work/build")"
 win_exe="$(winepath -w "$exe")"
 
-show() {  # show SWITCHES...: run the program as an administrator's script would
+twin="${exe%.exe}.com"
+show() {  # show SWITCHES...: run the console twin as an administrator's script would
     echo
-    echo "> ActivateCustomisation.exe $*"
+    echo "> ActivateCustomisation $*"
     local status=0
-    wine "$exe" "$@" || status=$?
+    wine "$twin" "$@" || status=$?
     echo "(exit code $status)"
 }
 
@@ -26,6 +27,7 @@ echo "Demo installation in $WINEPREFIX (program: $win_exe)"
 show /status
 show /activate VUZO04   # prints each log entry as it is written
 show /status
+show /verify            # compliant: the workstation is as the run left it
 
 bash "$src/scripts/lib/demo-dialog.sh" "$exe"
 wineserver -k 2>/dev/null || true
