@@ -9,16 +9,41 @@
 #include "app/console_streams.h"
 #include "probe/paths.h"
 #include "probe/system_error.h"
+#include "probe/platform.h"
 #include "probe/system_folders.h"
+#include "probe/system_library.h"
 #include "probe/unique_handle.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
+
+using ShellExecuteExAFunction = BOOL(WINAPI*)(SHELLEXECUTEINFOA*);
+constexpr DWORD kElevationRequired = 740;  // ERROR_ELEVATION_REQUIRED, missing from some SDK headers
+
+// The windowed program asks administrators to elevate, which CreateProcess
+// refuses to start from an unelevated caller (error 740); the
+// shell starts it with the consent prompt. The shell's library is loaded only
+// here, from the system folder, so that the twin's switches never pay for it.
+DWORD StartThroughTheShell(const std::string& program) {
+    Win32Platform system;
+    const HMODULE shell = LoadFromSystemFolder(system, "shell32.dll");
+    const auto shellExecute = shell == nullptr ? nullptr
+                                               : reinterpret_cast<ShellExecuteExAFunction>(reinterpret_cast<void*>(
+                                                     ::GetProcAddress(shell, "ShellExecuteExA")));
+    if (shellExecute == nullptr) return ERROR_PROC_NOT_FOUND;
+    SHELLEXECUTEINFOA start{};
+    start.cbSize = sizeof start;
+    start.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    start.lpFile = program.c_str();
+    start.nShow = SW_SHOWNORMAL;
+    return shellExecute(&start) ? 0 : ::GetLastError();
+}
 
 // Starts the windowed program from this program's folder and returns at once,
 // so that a double-click on the twin still opens the dialog.
@@ -28,15 +53,18 @@ int StartDialog() {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &started)) {
-        const std::string reason = SystemReason(::GetLastError());
-        HandleStreamBuffer errBuffer(::GetStdHandle(STD_ERROR_HANDLE));
-        std::ostream(&errBuffer) << "Can't start " << program << " " << reason << '\n';
-        return kExitRunFailed;
+    DWORD error = 0;
+    if (::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                         &started)) {
+        const StartedProcess dialog(started);
+    } else {
+        error = ::GetLastError();
+        if (error == kElevationRequired) error = StartThroughTheShell(program);
     }
-    const StartedProcess dialog(started);
-    return kExitDone;
+    if (error == 0) return kExitDone;
+    HandleStreamBuffer errBuffer(::GetStdHandle(STD_ERROR_HANDLE));
+    std::ostream(&errBuffer) << "Can't start " << program << " " << SystemReason(error) << '\n';
+    return kExitRunFailed;
 }
 
 }  // namespace
