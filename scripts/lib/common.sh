@@ -6,7 +6,7 @@
 ACTCUST_PACKAGES="cmake:cmake x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64 wine:wine /usr/lib/wine/wine64:wine64
 xvfb-run:xvfb xauth:xauth import:imagemagick xdotool:xdotool chmcmd:fp-utils enum_chmLib:libchm-bin
 setpriv:util-linux tar:tar /usr/share/wine/fonts/sserife.fon:fonts-wine
-proot:proot"
+proot:proot wixl:wixl msibuild:msitools zip:zip unzip:unzip osslsigncode:osslsigncode openssl:openssl"
 
 ensure_packages() {
     local missing="" entry

@@ -22,24 +22,14 @@ file "$mx/Public Styles/MXRoad.fns" "MX's own feature names"
 file "$mx/Sys/defmods.txt" "MX's own defaults"
 for ext in mnu mns mnr mnc; do file "$mx/MXChangeAutoCAD/mxacchange16.$ext" "MX's own AutoCAD menu ($ext)"; done
 
-# The customisation payload, for both editions. Wine finds CVN_Styles under
-# the spelling CVN_styles too, as Windows does.
-for ed in DIRI02 VUZO04; do
-    file "$payload/CVN_Styles/$ed/MXRoad.pss" "Corvane road styles $ed"
-    file "$payload/CVN_Styles/$ed/MXRoad.fns" "Corvane feature names $ed"
-    file "$payload/MX_sys/$ed/defmods.txt" "Corvane defaults $ed"
-    mkdir -p "$payload/CVN_macros/$ed"
-    file "$payload/MXChange/CVN_Tables/CVN_$ed.mbl" "Corvane model table $ed"
-    file "$payload/MXChange/CVN_Tables/CVN_$ed Survey.tbl" "Corvane survey table $ed"
-    file "$payload/MXChange/CVN_Tables/CVN_$ed Export.tbo" "Corvane export table $ed"
-done
-file "$payload/MXChange/Support/readme.txt" "Corvane MXChange support files"
-file "$payload/MXChange/Menu/mxacchange16.mnu" "Corvane AutoCAD menu"
+# The customisation payload for both editions: the demo payload that the
+# package also takes when no other is named (Wine finds CVN_Styles under the
+# spelling CVN_styles too, as Windows does). .gitkeep only keeps its empty
+# folders in git.
+mkdir -p "$payload"
+cp -R "$(dirname "$0")/../../packaging/demo-payload/." "$payload/"
+find "$payload" -name .gitkeep -type f -delete
 cp "$build/ActivateCustomisation.exe" "$build/ActivateCustomisation.com" "$payload/"
-mkdir -p "$payload/MXChange/Bitmaps"
-for bmp in Cvr_mx_16 Cvs_mx_16; do
-    convert -size 16x16 xc:navy -fill gold -draw "rectangle 4,4 11,11" "BMP3:$payload/MXChange/Bitmaps/$bmp.bmp"
-done
 if [ -d "$build/CV_MX_Customisation_Help" ]; then
     cp -r "$build/CV_MX_Customisation_Help" "$payload/"
 fi
