@@ -73,7 +73,8 @@ int Preview(const SwitchCall& call) {
     auto state = Discover(call);
     if (!state) return kExitDiscoveryFailed;
     state->SelectedVersion = *edition;
-    call.out << "Preview of an activation of " << *edition << ": what its log would hold. Nothing is changed.\n";
+    call.out << "Preview of an activation of " << *edition << ": what its log would hold. Nothing is changed.\n"
+             << std::flush;
     const bool errors = PreviewActivation(*state, call.payloadFolder, call.platform, call.out);
     call.out << (errors ? "Preview: errors predicted." : "Preview: no errors predicted.") << '\n' << std::flush;
     return errors ? kExitDoneWithErrors : kExitDone;
