@@ -22,9 +22,15 @@ std::optional<std::string> EditionCode(const std::string& arg) {
     return std::nullopt;
 }
 
-int BadCommandLine(std::ostream& err) {
-    err << UsageText() << std::flush;
+// What was wrong, then the usage: a hurried administrator sees at once which
+// word to correct.
+int BadCommandLine(std::ostream& err, const std::string& reason) {
+    err << reason << "\n\n" << UsageText() << std::flush;
     return kExitBadCommandLine;
+}
+
+int UnknownEdition(const SwitchCall& call) {
+    return BadCommandLine(call.err, "Unknown edition \"" + call.arguments[0] + "\": use DIRI02 or VUZO04.");
 }
 
 std::optional<InstallationState> Discover(const SwitchCall& call) {
@@ -55,7 +61,7 @@ int PrintStatus(const SwitchCall& call) {
 
 int Activate(const SwitchCall& call) {
     const auto edition = EditionCode(call.arguments[0]);
-    if (!edition) return BadCommandLine(call.err);
+    if (!edition) return UnknownEdition(call);
     // Taken before discovery and the log: a second run changes nothing at all.
     const auto lock = RunLock::TryTake();
     if (!lock) return AnotherRunActive(call);
@@ -69,7 +75,7 @@ int Activate(const SwitchCall& call) {
 
 int Preview(const SwitchCall& call) {
     const auto edition = EditionCode(call.arguments[0]);
-    if (!edition) return BadCommandLine(call.err);
+    if (!edition) return UnknownEdition(call);
     auto state = Discover(call);
     if (!state) return kExitDiscoveryFailed;
     state->SelectedVersion = *edition;
@@ -82,7 +88,7 @@ int Preview(const SwitchCall& call) {
 
 int Verify(const SwitchCall& call) {
     std::optional<std::string> edition;
-    if (!call.arguments.empty() && !(edition = EditionCode(call.arguments[0]))) return BadCommandLine(call.err);
+    if (!call.arguments.empty() && !(edition = EditionCode(call.arguments[0]))) return UnknownEdition(call);
     auto state = Discover(call);
     if (!state) return kExitDiscoveryFailed;
     if (!edition) edition = EditionCode(state->ActiveVersion);
@@ -170,12 +176,19 @@ std::string UsageText() {
 
 int RunCommandLine(const std::vector<std::string>& args, const std::string& payloadFolder, Platform& platform,
                    std::ostream& out, std::ostream& err) {
-    const std::string name = args.empty() ? std::string() : SwitchName(args[0]);
+    const std::string first = args.empty() ? std::string() : args[0];
+    const std::string name = SwitchName(first);
     const std::vector<std::string> arguments(args.empty() ? args.end() : args.begin() + 1, args.end());
     for (const CommandSwitch& entry : kSwitches) {
         if (name != UpperAscii(entry.name)) continue;
-        if (arguments.size() < entry.minArguments || arguments.size() > entry.maxArguments) break;
+        if (arguments.size() < entry.minArguments || arguments.size() > entry.maxArguments) {
+            // Every argument the switches take is an edition.
+            const char* reason = entry.maxArguments == 0 ? " takes nothing after it."
+                                 : arguments.empty()     ? " needs an edition: DIRI02 or VUZO04."
+                                                         : " takes one edition only.";
+            return BadCommandLine(err, entry.name + std::string(reason));
+        }
         return entry.run(SwitchCall{arguments, payloadFolder, platform, out, err});
     }
-    return BadCommandLine(err);
+    return BadCommandLine(err, (name.empty() ? "Not a switch: \"" : "Unknown switch: \"") + first + "\".");
 }

@@ -96,7 +96,7 @@ TEST_F(ActivateSwitch, UnknownOrMissingEditionExits87AndTouchesNothing) {
         out.str("");
         err.str("");
         EXPECT_EQ(Run(args), kExitBadCommandLine);
-        EXPECT_EQ(err.str(), UsageText());
+        EXPECT_EQ(err.str().substr(err.str().find("\n\n") + 2), UsageText());
         EXPECT_FALSE(FileExists(mx.LogPath()));
     }
 }

@@ -53,22 +53,37 @@ TEST_F(CommandLineTest, SwitchesIgnoreCaseAndTakeSlashOrHyphen) {
 }
 
 // What a hurried administrator types: each is refused before anything is read
-// or changed, with the usage on standard error.
+// or changed, with what was wrong and the usage on standard error.
 TEST_F(CommandLineTest, AnythingElseIsABadCommandLineWithTheUsageOnStandardError) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"/statos"}, {"status"}, {"/"}, {"-"}, {"/status", "extra"}, {"/activate"}, {"/activate", "XYZ123"},
-        {"/activate", "DIRI02", "VUZO04"}, {"/activate", "/DIRI02"}, {"/?", "/status"},
-        {"/preview"}, {"/preview", "DIRI2"}, {"/preview", "VUZO04", "now"},
-        {"/verify", "DIRI02", "VUZO04"}, {"/verify", "all"}, {"/verify", ""},
-        {"/restore", "DIRI02"}, {"/restore", "/force"}, {"/activate=DIRI02"}, {"--status"},
+    const struct {
+        std::vector<std::string> args;
+        const char* reason;
+    } cases[] = {
+        {{"/statos"}, "Unknown switch: \"/statos\"."},
+        {{"status"}, "Not a switch: \"status\"."},
+        {{"/"}, "Not a switch: \"/\"."},
+        {{"-"}, "Not a switch: \"-\"."},
+        {{"--status"}, "Unknown switch: \"--status\"."},
+        {{"/activate=DIRI02"}, "Unknown switch: \"/activate=DIRI02\"."},
+        {{"/status", "extra"}, "/status takes nothing after it."},
+        {{"/?", "/status"}, "/? takes nothing after it."},
+        {{"/restore", "DIRI02"}, "/restore takes nothing after it."},
+        {{"/activate"}, "/activate needs an edition: DIRI02 or VUZO04."},
+        {{"/preview"}, "/preview needs an edition: DIRI02 or VUZO04."},
+        {{"/activate", "DIRI02", "VUZO04"}, "/activate takes one edition only."},
+        {{"/preview", "VUZO04", "now"}, "/preview takes one edition only."},
+        {{"/verify", "DIRI02", "VUZO04"}, "/verify takes one edition only."},
+        {{"/activate", "XYZ123"}, "Unknown edition \"XYZ123\": use DIRI02 or VUZO04."},
+        {{"/activate", "/DIRI02"}, "Unknown edition \"/DIRI02\": use DIRI02 or VUZO04."},
+        {{"/preview", "DIRI2"}, "Unknown edition \"DIRI2\": use DIRI02 or VUZO04."},
+        {{"/verify", "all"}, "Unknown edition \"all\": use DIRI02 or VUZO04."},
+        {{"/verify", ""}, "Unknown edition \"\": use DIRI02 or VUZO04."},
     };
-    for (const auto& args : cases) {
-        std::string line;
-        for (const std::string& arg : args) line += "[" + arg + "]";
-        SCOPED_TRACE(line);
-        EXPECT_EQ(Run(args), kExitBadCommandLine);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        EXPECT_EQ(Run(c.args), kExitBadCommandLine);
         EXPECT_EQ(out_.str(), "");
-        EXPECT_EQ(err_.str(), UsageText());
+        EXPECT_EQ(err_.str(), std::string(c.reason) + "\n\n" + UsageText());
     }
     EXPECT_FALSE(FileExists(temp_ / "Actions_Log.txt"));
 }
