@@ -33,6 +33,10 @@ is_root() { [ "$(id -u)" -eq 0 ]; }
 
 # Runs a command as the test account (or as the caller when not root) with a
 # clean environment: HOME and WINEPREFIX as given, DISPLAY when set.
+# The command runs without address-space randomisation, and so does every
+# process it starts: while it is on, about one Wine start in 8000 exits at once
+# with code 1 (cmake/wine-run.sh says why), and not only tests start Wine here
+# but also the prefix set-up, Wine's services and the demo.
 # Usage: as_test_account HOME PREFIX command...
 as_test_account() {
     local home="$1" prefix="$2"
@@ -40,10 +44,15 @@ as_test_account() {
     local envs=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$home" WINEPREFIX="$prefix" LANG=C.UTF-8)
     [ -n "${DISPLAY:-}" ] && envs+=(DISPLAY="$DISPLAY")
     [ -n "${XAUTHORITY:-}" ] && envs+=(XAUTHORITY="$XAUTHORITY")
+    local layout=(setarch "$(uname -m)" --addr-no-randomize)
+    if ! "${layout[@]}" true 2>/dev/null; then
+        echo "Address-space randomisation cannot be switched off here: Wine may fail to start now and then." >&2
+        layout=()
+    fi
     if is_root; then
-        setpriv --reuid="$ACTCUST_UID" --regid="$ACTCUST_UID" --clear-groups env -i "${envs[@]}" "$@"
+        setpriv --reuid="$ACTCUST_UID" --regid="$ACTCUST_UID" --clear-groups env -i "${envs[@]}" "${layout[@]}" "$@"
     else
-        env -i "${envs[@]}" "$@"
+        env -i "${envs[@]}" "${layout[@]}" "$@"
     fi
 }
 
