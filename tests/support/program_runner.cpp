@@ -35,7 +35,11 @@ ProgramRun RunProgram(const std::string& commandLine, const std::string& current
             throw std::runtime_error("cannot start " + commandLine);
         }
         const StartedProcess program(started);
-        ::WaitForSingleObject(program.process.Get(), 60000);
+        if (::WaitForSingleObject(program.process.Get(), 60000) != WAIT_OBJECT_0) {
+            // A program that hangs must fail its test, not report "still active" as its exit code.
+            ::TerminateProcess(program.process.Get(), 1);
+            throw std::runtime_error("still running after 60 s, ended: " + commandLine);
+        }
         ::GetExitCodeProcess(program.process.Get(), &run.exitCode);
     }
     run.out = ReadFileBytes(outputs / "out.txt").value_or("");
