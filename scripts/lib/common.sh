@@ -32,7 +32,8 @@ ACTCUST_UID="${ACTCUST_UID:-4242}"
 is_root() { [ "$(id -u)" -eq 0 ]; }
 
 # Runs a command as the test account (or as the caller when not root) with a
-# clean environment: HOME and WINEPREFIX as given, DISPLAY when set.
+# clean environment: HOME and WINEPREFIX as given, DISPLAY and
+# ACTCUST_CTEST_ARGS when set.
 # The command runs without address-space randomisation, and so does every
 # process it starts: while it is on, about one Wine start in 8000 exits at once
 # with code 1 (cmake/wine-run.sh says why), and not only tests start Wine here
@@ -44,6 +45,7 @@ as_test_account() {
     local envs=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$home" WINEPREFIX="$prefix" LANG=C.UTF-8)
     [ -n "${DISPLAY:-}" ] && envs+=(DISPLAY="$DISPLAY")
     [ -n "${XAUTHORITY:-}" ] && envs+=(XAUTHORITY="$XAUTHORITY")
+    [ -n "${ACTCUST_CTEST_ARGS:-}" ] && envs+=(ACTCUST_CTEST_ARGS="$ACTCUST_CTEST_ARGS")
     local layout=(setarch "$(uname -m)" --addr-no-randomize)
     if ! "${layout[@]}" true 2>/dev/null; then
         echo "Address-space randomisation cannot be switched off here: Wine may fail to start now and then." >&2

@@ -7,7 +7,9 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1
 cd "$build"
-ctest --output-on-failure --timeout 300
+# ACTCUST_CTEST_ARGS (say "-R Restore") narrows the run while working on one part.
+# shellcheck disable=SC2086
+ctest --output-on-failure --timeout 300 ${ACTCUST_CTEST_ARGS:-}
 status=$?
 wineserver -k
 exit $status
