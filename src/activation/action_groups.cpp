@@ -1,9 +1,10 @@
 #include "activation/action_groups.h"
 
-#include "activation/activation_run.h"
-#include "activation/autocad_files.h"
-#include "activation/file_actions.h"
-#include "activation/profile_settings.h"
+#include "activation/autocad_files_group.h"
+#include "activation/logged_file_actions.h"
+#include "activation/profile_settings_group.h"
+#include "activation/style_files_group.h"
+#include "activation/texts.h"
 
 namespace {
 
@@ -11,6 +12,8 @@ namespace {
 // installation is not what the actions expect.
 bool PublicStylesFolderExists(RunContext& run) {
     if (run.effects.Exists(run.state.PublicStylesFolder)) return true;
+    // Two spaces after the hyphen: the entry has always read so, and logs are
+    // searched for it as it stands.
     const std::string entry = "Action error -  Public Styles folder does not exist: " + run.state.PublicStylesFolder;
     run.platform.ShowMessage(entry, kCustomisationTitle, MB_OK | MB_ICONWARNING);
     WriteEntry(run, entry);
@@ -22,6 +25,7 @@ bool PublicStylesFolderExists(RunContext& run) {
 
 void PerformActions(RunContext& run) {
     if (!PublicStylesFolderExists(run)) return;
+    RemoveLeftoversOfEndedRuns(run);
     BackUpAndReplaceMxFiles(run);
     SetProfileSettings(run);
     InstallAutoCadFiles(run);

@@ -1,7 +1,7 @@
 #include "activation/actions_log.h"
 
-#include "activation/activation_run.h"
 #include "activation/payload_paths.h"
+#include "activation/texts.h"
 #include "probe/unique_handle.h"
 
 #include <array>
@@ -27,7 +27,7 @@ LogHandle FreeFileNumber() {
 }
 
 LogHandle CannotOpen(const std::string& path, Platform& platform) {
-    platform.ShowMessage("Can't open the log file:\r\n" + path, kCustomisationTitle, MB_OK | MB_ICONWARNING);
+    platform.ShowMessage(kCantOpenLog + path, kCustomisationTitle, MB_OK | MB_ICONWARNING);
     return kNoLog;
 }
 
@@ -50,12 +50,13 @@ LogHandle OpenActionsLog(const std::string& payloadFolder, Platform& platform) {
     return number;
 }
 
-void WriteLogLine(LogHandle log, const std::string& entry) {
+bool WriteLogLine(LogHandle log, const std::string& entry) {
     UniqueFile* file = FileFor(log);
-    if (file == nullptr) return;
+    if (file == nullptr) return false;
     const std::string line = entry + "\r\n";
     DWORD written = 0;
-    ::WriteFile(file->Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    return ::WriteFile(file->Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
+           written == line.size();
 }
 
 void CloseActionsLog(LogHandle log) {

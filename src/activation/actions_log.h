@@ -24,8 +24,9 @@ std::string ActionsLogPath(const std::string& payloadFolder);
 LogHandle OpenActionsLog(const std::string& payloadFolder, Platform& platform);
 
 // Writes `entry` followed by CR LF when `log` > 0. Entries may hold CR LF pairs
-// of their own; they are written as they stand. Failures are ignored.
-void WriteLogLine(LogHandle log, const std::string& entry);
+// of their own; they are written as they stand. Answers whether the entry
+// reached the file; a run goes on either way.
+bool WriteLogLine(LogHandle log, const std::string& entry);
 
 // Closes the log. A handle that is not open (0, -1, already closed) is ignored.
 void CloseActionsLog(LogHandle log);

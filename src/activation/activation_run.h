@@ -4,16 +4,14 @@
 
 #include "probe/installation_state.h"
 #include "probe/platform.h"
+#include "probe/text_output.h"
 
-#include <ostream>
 #include <string>
-
-// Title of the run's message boxes (and of the dialog's).
-inline constexpr const char* kCustomisationTitle = "Corvane MX customisation";
 
 struct RunResult {
     bool completed = false;          // the run reached its normal end
     bool errorsEncountered = false;  // some action wrote an "Action error - " entry
+    bool logWritten = false;         // every entry reached Actions_Log.txt
 };
 
 // Performs the run for `state.SelectedVersion` with the payload below
@@ -25,4 +23,4 @@ struct RunResult {
 RunResult ActivateCustomisationVersion(const InstallationState& state,
                                        const std::string& payloadFolder,
                                        Platform& platform,
-                                       std::ostream* echo = nullptr);
+                                       const TextOutput* echo = nullptr);

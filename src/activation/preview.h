@@ -4,8 +4,8 @@
 
 #include "probe/installation_state.h"
 #include "probe/platform.h"
+#include "probe/text_output.h"
 
-#include <ostream>
 #include <string>
 
 // Writes to `out` the entries an activation of `state.SelectedVersion` would
@@ -17,4 +17,4 @@
 // box (a log it cannot open, a missing Public Styles folder) goes to
 // `platform`. Returns true when an error entry is predicted.
 bool PreviewActivation(const InstallationState& state, const std::string& payloadFolder, Platform& platform,
-                       std::ostream& out);
+                       const TextOutput& out);

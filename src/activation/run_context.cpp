@@ -1,12 +1,11 @@
 #include "activation/run_context.h"
 
-#include "activation/payload_paths.h"
+#include "probe/system_error.h"
 #include "probe/text.h"
 
 void WriteEntry(RunContext& run, const std::string& entry) {
-    const std::string line = entry + run.effects.TakeNote();
-    WriteLogLine(run.log, line);
-    if (run.echo != nullptr) *run.echo << WithNewlines(line) << '\n' << std::flush;
+    if (!WriteLogLine(run.log, entry)) run.logWritten = false;
+    if (run.echo != nullptr) run.echo->Line(WithNewlines(entry));
 }
 
 void ReportOk(RunContext& run, const std::string& description) {
@@ -18,6 +17,10 @@ void ReportError(RunContext& run, const std::string& description) {
     run.errorsEncountered = true;
 }
 
-std::string FromPayload(const RunContext& run, const std::string& literal) {
-    return PayloadPath(run.payloadFolder, literal);
+void ReportOutcome(RunContext& run, const std::string& description, const FileOutcome& outcome) {
+    if (outcome.error == 0) {
+        ReportOk(run, description + outcome.note);
+    } else {
+        ReportError(run, description + " failed " + SystemReason(outcome.error));
+    }
 }

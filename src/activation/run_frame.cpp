@@ -1,7 +1,7 @@
 #include "activation/run_frame.h"
 
 #include "activation/actions_log.h"
-#include "activation/activation_run.h"
+#include "activation/texts.h"
 
 #include <exception>
 
@@ -50,7 +50,8 @@ bool RunWithLog(RunContext& run, const char* procedure, const std::function<std:
     LogCloser closer(run);
     bool completed = false;
     try {
-        run.log = OpenActionsLog(run.payloadFolder, run.platform);
+        run.log = OpenActionsLog(run.plan.payloadFolder, run.platform);
+        run.logWritten = run.log > 0;
         WriteEntry(run, header());
         actions();
         WriteEntry(run, kClosingEntry);
@@ -63,4 +64,13 @@ bool RunWithLog(RunContext& run, const char* procedure, const std::function<std:
         ReportUnexpectedFailure(run, closer, procedure, "An unknown error occurred.");
     }
     return completed;
+}
+
+void LogRefusal(const std::string& payloadFolder, Platform& platform, const std::string& header,
+                const std::string& reason) {
+    const LogHandle log = OpenActionsLog(payloadFolder, platform);
+    for (const std::string& entry : {header, "Action error - nothing was changed: " + reason, std::string(kClosingEntry)}) {
+        WriteLogLine(log, entry);
+    }
+    CloseActionsLog(log);
 }

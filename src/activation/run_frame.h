@@ -16,3 +16,11 @@
 // Never throws. Returns true when the normal path wrote its closing entry.
 bool RunWithLog(RunContext& run, const char* procedure, const std::function<std::string()>& header,
                 const std::function<void()>& actions, const std::function<void()>& afterLog);
+
+// The log of a run that was refused before it changed anything (mosswin.ini
+// cannot be used, a path it needs is unusable): the header, the entry
+// "Action error - nothing was changed: <reason>", the closing entry. It tells
+// an administrator who reads only the log, after an installer ran the
+// program with no one watching, why nothing happened.
+void LogRefusal(const std::string& payloadFolder, Platform& platform, const std::string& header,
+                const std::string& reason);

@@ -6,6 +6,7 @@
 // named mutex that every session sees, and one that finds it taken changes
 // nothing.
 
+#include "activation/texts.h"
 #include "probe/unique_handle.h"
 
 #include <optional>
@@ -31,8 +32,3 @@ private:
     explicit RunLock(UniqueKernelHandle mutex) : mutex_(std::move(mutex)) {}
     UniqueKernelHandle mutex_;
 };
-
-// What the command line prints and the dialog shows when the lock is held.
-inline constexpr const char* kAnotherRunActive =
-    "Another activation or restore of the Corvane MX customisation is running on this workstation. "
-    "Nothing was changed; try again when it has finished.";

@@ -4,8 +4,8 @@
 
 #include "probe/installation_state.h"
 #include "probe/platform.h"
+#include "probe/text_output.h"
 
-#include <ostream>
 #include <string>
 
 // Compares the workstation with what a successful activation of
@@ -17,4 +17,4 @@
 // ("OK: ...", "Differs: ...", "Not checked: ...") and returns the number of
 // items that differ.
 int VerifyActivation(const InstallationState& state, const std::string& payloadFolder, Platform& platform,
-                     std::ostream& out);
+                     const TextOutput& out);

@@ -1,14 +1,17 @@
 #include "app/command_line.h"
 
 #include "activation/actions_log.h"
+#include "activation/activation_plan.h"
 #include "activation/activation_run.h"
 #include "activation/preview.h"
 #include "activation/restore.h"
+#include "activation/run_frame.h"
 #include "activation/run_lock.h"
 #include "activation/verify.h"
 #include "probe/discovery.h"
 #include "probe/file_probes.h"
 #include "probe/installation_state.h"
+#include "probe/system_folders.h"
 #include "probe/text.h"
 #include "probe/virtual_store.h"
 
@@ -24,8 +27,8 @@ std::optional<std::string> EditionCode(const std::string& arg) {
 
 // What was wrong, then the usage: a hurried administrator sees at once which
 // word to correct.
-int BadCommandLine(std::ostream& err, const std::string& reason) {
-    err << reason << "\n\n" << UsageText() << std::flush;
+int BadCommandLine(const TextOutput& err, const std::string& reason) {
+    err.Write(reason + "\n\n" + UsageText());
     return kExitBadCommandLine;
 }
 
@@ -33,30 +36,68 @@ int UnknownEdition(const SwitchCall& call) {
     return BadCommandLine(call.err, "Unknown edition \"" + call.arguments[0] + "\": use DIRI02 or VUZO04.");
 }
 
-std::optional<InstallationState> Discover(const SwitchCall& call) {
+// Discovery for `purpose`; nothing when a precondition failed (its reason is
+// on standard error already, through the console platform).
+std::optional<InstallationState> Discover(const SwitchCall& call, DiscoveryPurpose purpose,
+                                          DiscoveryOutcome* outcome = nullptr) {
     InstallationState state;
-    if (!ReadMxConfiguration(state, call.platform)) return std::nullopt;
+    const DiscoveryOutcome result = DiscoverInstallation(state, call.platform, purpose);
+    if (outcome != nullptr) *outcome = result;
+    if (result != DiscoveryOutcome::kComplete) return std::nullopt;
     return state;
 }
 
 int AnotherRunActive(const SwitchCall& call) {
-    call.err << kAnotherRunActive << '\n' << std::flush;
+    call.err.Line(kAnotherRunActive);
     return kExitAnotherRunActive;
 }
 
 int ShowUsage(const SwitchCall& call) {
-    call.out << UsageText() << std::flush;
+    call.out.Write(UsageText());
     return kExitDone;
 }
 
+// MX started without a manifest by a standard user may read a per-user copy
+// of mosswin.ini that UAC keeps in the user's VirtualStore.
+void WarnOfVirtualStoreCopy(const SwitchCall& call, const InstallationState& state) {
+    const std::string copy = VirtualStoreProfilePath(state, call.platform);
+    if (!copy.empty() && FileExists(copy)) call.err.Line("Warning: " + VirtualStoreWarning(state, copy));
+}
+
 int PrintStatus(const SwitchCall& call) {
-    const auto state = Discover(call);
+    const auto state = Discover(call, DiscoveryPurpose::kToRead);
     if (!state) return kExitDiscoveryFailed;
-    call.out << MxVersionStatus(*state) << '\n' << ActiveVersionStatus(*state) << '\n' << std::flush;
-    const std::string copy = VirtualStoreProfilePath(*state, call.platform);
-    if (!copy.empty() && FileExists(copy)) call.err << "Warning: " << VirtualStoreWarning(*state, copy) << '\n';
-    call.err << std::flush;
+    call.out.Write(MxVersionStatus(*state) + '\n' + ActiveVersionStatus(*state) + '\n');
+    WarnOfVirtualStoreCopy(call, *state);
     return kExitDone;
+}
+
+// Why an activation of `state.SelectedVersion` could not use its paths, or nothing.
+std::optional<std::string> RunPathProblem(const SwitchCall& call, const InstallationState& state) {
+    if (!ProgramFolderFitsCodePage()) {
+        return "The program's folder " + call.payloadFolder +
+               " has letters that the system's code page cannot spell, so MX could not read the customisation's "
+               "paths. Move the folder to a path spelt in that code page.";
+    }
+    return PathTooLong(PlanActivation(state, call.payloadFolder));
+}
+
+// An activation refused before it changed anything: the reason on standard
+// error (unless discovery printed it) and in the log.
+int RefuseActivation(const SwitchCall& call, const InstallationState& state, const std::string& reason,
+                     bool printed) {
+    if (!printed) call.err.Line(reason);
+    LogRefusal(call.payloadFolder, call.platform, LogHeader(state, call.platform), reason);
+    return kExitDiscoveryFailed;
+}
+
+// The run left a setting that names the other edition's drawing template:
+// said here, since the run passes a missing template over in silence.
+void WarnOfOtherEditionsTemplate(const SwitchCall& call, const InstallationState& state) {
+    const ActivationPlan plan = PlanActivation(state, call.payloadFolder);
+    if (const auto left = OtherEditionsTemplateLeft(plan, state.MxIniPath)) {
+        call.err.Line("Warning: " + OtherEditionsTemplateText(plan, *left));
+    }
 }
 
 int Activate(const SwitchCall& call) {
@@ -65,10 +106,16 @@ int Activate(const SwitchCall& call) {
     // Taken before discovery and the log: a second run changes nothing at all.
     const auto lock = RunLock::TryTake();
     if (!lock) return AnotherRunActive(call);
-    auto state = Discover(call);
-    if (!state) return kExitDiscoveryFailed;
-    state->SelectedVersion = *edition;
-    const RunResult result = ActivateCustomisationVersion(*state, call.payloadFolder, call.platform, &call.out);
+    InstallationState state;
+    state.SelectedVersion = *edition;
+    const DiscoveryOutcome discovery = DiscoverInstallation(state, call.platform, DiscoveryPurpose::kToChange);
+    if (discovery != DiscoveryOutcome::kComplete) {
+        return RefuseActivation(call, state, DiscoveryMessage(discovery), true);
+    }
+    if (const auto problem = RunPathProblem(call, state)) return RefuseActivation(call, state, *problem, false);
+    const RunResult result = ActivateCustomisationVersion(state, call.payloadFolder, call.platform, &call.out);
+    WarnOfOtherEditionsTemplate(call, state);
+    WarnOfVirtualStoreCopy(call, state);
     if (!result.completed) return kExitRunFailed;
     return result.errorsEncountered ? kExitDoneWithErrors : kExitDone;
 }
@@ -76,20 +123,24 @@ int Activate(const SwitchCall& call) {
 int Preview(const SwitchCall& call) {
     const auto edition = EditionCode(call.arguments[0]);
     if (!edition) return UnknownEdition(call);
-    auto state = Discover(call);
+    auto state = Discover(call, DiscoveryPurpose::kToRead);
     if (!state) return kExitDiscoveryFailed;
     state->SelectedVersion = *edition;
-    call.out << "Preview of an activation of " << *edition << ": what its log would hold. Nothing is changed.\n"
-             << std::flush;
+    // The run would refuse: so does its preview, with the same reason.
+    if (const auto problem = RunPathProblem(call, *state)) {
+        call.err.Line(*problem);
+        return kExitDiscoveryFailed;
+    }
+    call.out.Line("Preview of an activation of " + *edition + ": what its log would hold. Nothing is changed.");
     const bool errors = PreviewActivation(*state, call.payloadFolder, call.platform, call.out);
-    call.out << (errors ? "Preview: errors predicted." : "Preview: no errors predicted.") << '\n' << std::flush;
+    call.out.Line(errors ? "Preview: errors predicted." : "Preview: no errors predicted.");
     return errors ? kExitDoneWithErrors : kExitDone;
 }
 
 int Verify(const SwitchCall& call) {
     std::optional<std::string> edition;
     if (!call.arguments.empty() && !(edition = EditionCode(call.arguments[0]))) return UnknownEdition(call);
-    auto state = Discover(call);
+    auto state = Discover(call, DiscoveryPurpose::kToRead);
     if (!state) return kExitDiscoveryFailed;
     if (!edition) edition = EditionCode(state->ActiveVersion);
     int differences = 1;
@@ -97,34 +148,84 @@ int Verify(const SwitchCall& call) {
         state->SelectedVersion = *edition;
         differences = VerifyActivation(*state, call.payloadFolder, call.platform, call.out);
     } else {
-        call.out << "Differs: no customisation edition is active in " << state->MxIniPath << '\n';
+        call.out.Line("Differs: no customisation edition is active in " + state->MxIniPath);
     }
     if (differences == 0) {
-        call.out << "Compliant: " << *edition << '\n' << std::flush;
+        call.out.Line("Compliant: " + *edition);
         return kExitDone;
     }
-    call.out << "Not compliant: " << differences << (differences == 1 ? " item differs" : " items differ") << '\n'
-             << std::flush;
+    call.out.Line("Not compliant: " + std::to_string(differences) +
+                  (differences == 1 ? " item differs" : " items differ"));
     return kExitDoneWithErrors;
+}
+
+// The restore for /restore and /uninstall, with its closing lines printed.
+RestoreResult RestoreAndReport(const SwitchCall& call, const InstallationState& state) {
+    const RestoreResult result = RestoreMxFromBackups(state, call.payloadFolder, call.platform, &call.out);
+    if (result.nothingToRestore) {
+        call.out.Line("Nothing to restore: there is no backup of MX's files or of mosswin.ini, "
+                      "and nothing of the customisation's in their places.");
+        return result;
+    }
+    if (!result.completed) return result;
+    call.out.Write(std::string("CV MX customisation restore complete.\n") +
+                   (result.errorsEncountered ? "Errors encountered." : "No errors encountered.") + '\n');
+    // A log that was not written is not named as this restore's record.
+    const std::string log = ActionsLogPath(call.payloadFolder);
+    if (result.logWritten) {
+        call.out.Write("Restore actions logged to file:\n" + log + '\n');
+    } else {
+        call.err.Write("Restore actions could not be logged to file:\n" + log + '\n');
+    }
+    return result;
+}
+
+struct RestoreRun {
+    DiscoveryOutcome discovery;
+    RestoreResult result;  // when discovery was complete
+};
+
+// Discovery and the restore for /restore and /uninstall; a discovery that
+// refuses is logged as the restore's record.
+RestoreRun DiscoverAndRestore(const SwitchCall& call) {
+    InstallationState state;
+    RestoreRun run{DiscoverInstallation(state, call.platform, DiscoveryPurpose::kToChange), {}};
+    if (run.discovery == DiscoveryOutcome::kComplete) {
+        run.result = RestoreAndReport(call, state);
+    } else {
+        LogRefusal(call.payloadFolder, call.platform, RestoreLogHeader(state, call.platform),
+                   DiscoveryMessage(run.discovery));
+    }
+    return run;
 }
 
 int Restore(const SwitchCall& call) {
     const auto lock = RunLock::TryTake();
     if (!lock) return AnotherRunActive(call);
-    const auto state = Discover(call);
-    if (!state) return kExitDiscoveryFailed;
-    const RestoreResult result = RestoreMxFromBackups(*state, call.payloadFolder, call.platform, &call.out);
-    if (result.nothingToRestore) {
-        call.out << "Nothing to restore: there is no backup of MX's files or of mosswin.ini.\n" << std::flush;
+    const RestoreRun run = DiscoverAndRestore(call);
+    if (run.discovery != DiscoveryOutcome::kComplete) return kExitDiscoveryFailed;
+    if (run.result.nothingToRestore) return kExitDone;
+    if (!run.result.completed) return kExitRunFailed;
+    return run.result.errorsEncountered ? kExitDoneWithErrors : kExitDone;
+}
+
+// What an uninstallation runs before the program's files go: the restore, and
+// an answer to one question, may the program be removed now? Not while a file
+// to put back is held or may not be replaced, nor while another run is on:
+// the program must stay to try again. A restore that a retry cannot mend (a
+// backup that is missing) is in the log, and the program may go; so may it
+// when MX is gone.
+int Uninstall(const SwitchCall& call) {
+    const auto lock = RunLock::TryTake();
+    if (!lock) return AnotherRunActive(call);
+    const RestoreRun run = DiscoverAndRestore(call);
+    if (run.discovery == DiscoveryOutcome::kNoMxIni) {
+        call.out.Line("MX is not installed here (no mosswin.ini in the Windows folder): nothing to restore.");
         return kExitDone;
     }
-    if (!result.completed) return kExitRunFailed;
-    call.out << "CV MX customisation restore complete.\n"
-             << (result.errorsEncountered ? "Errors encountered." : "No errors encountered.")
-             << "\nRestore actions logged to file:\n"
-             << ActionsLogPath(call.payloadFolder) << '\n'
-             << std::flush;
-    return result.errorsEncountered ? kExitDoneWithErrors : kExitDone;
+    if (run.discovery != DiscoveryOutcome::kComplete) return kExitDoneWithErrors;
+    if (!run.result.completed && !run.result.nothingToRestore) return kExitRunFailed;
+    return run.result.refusedWhileBlocked ? kExitDoneWithErrors : kExitDone;
 }
 
 constexpr CommandSwitch kSwitches[] = {
@@ -135,6 +236,8 @@ constexpr CommandSwitch kSwitches[] = {
     {"/verify", "[EDITION]", 0, 1, Verify,
      "check that the workstation is as activating EDITION (default: the active one) leaves it"},
     {"/restore", "", 0, 0, Restore, "put MX's own files and mosswin.ini settings back from their backups"},
+    {"/uninstall", "", 0, 0, Uninstall,
+     "restore as an uninstallation does: exit 1 only while MX holds a file (try again)"},
     {"/?", "", 0, 0, ShowUsage, "show this text"},
 };
 
@@ -169,13 +272,14 @@ std::string UsageText() {
            "for it, so run it with start /wait.\n"
            "\n"
            "Exit codes: 0 done (compliant; no error predicted); 1 done with errors (see the log),\n"
-           "not compliant, or errors predicted; 2 mosswin.ini cannot be used, nothing changed;\n"
-           "3 the run failed unexpectedly; 87 bad command line; 1618 another activation or\n"
-           "restore is running, nothing changed: try again later.\n";
+           "not compliant, or errors predicted (/uninstall: MX holds a file, nothing changed);\n"
+           "2 mosswin.ini or a path cannot be used, nothing changed; 3 the run failed\n"
+           "unexpectedly; 87 bad command line; 1618 another activation or restore is running,\n"
+           "nothing changed: try again later.\n";
 }
 
 int RunCommandLine(const std::vector<std::string>& args, const std::string& payloadFolder, Platform& platform,
-                   std::ostream& out, std::ostream& err) {
+                   const TextOutput& out, const TextOutput& err) {
     const std::string first = args.empty() ? std::string() : args[0];
     const std::string name = SwitchName(first);
     const std::vector<std::string> arguments(args.empty() ? args.end() : args.begin() + 1, args.end());

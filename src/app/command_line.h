@@ -4,9 +4,9 @@
 // never show a message box and never wait for input.
 
 #include "probe/platform.h"
+#include "probe/text_output.h"
 
 #include <cstddef>
-#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,8 +26,8 @@ struct SwitchCall {
     const std::vector<std::string>& arguments;  // after the switch itself
     const std::string& payloadFolder;           // the program's folder
     Platform& platform;                         // shows no boxes (see ConsolePlatform)
-    std::ostream& out;
-    std::ostream& err;
+    const TextOutput& out;
+    const TextOutput& err;
 };
 
 struct CommandSwitch {
@@ -50,4 +50,4 @@ std::string UsageText();
 // exit code; a command line the table does not accept prints the usage to
 // `err` and answers kExitBadCommandLine.
 int RunCommandLine(const std::vector<std::string>& args, const std::string& payloadFolder,
-                   Platform& platform, std::ostream& out, std::ostream& err);
+                   Platform& platform, const TextOutput& out, const TextOutput& err);

@@ -6,18 +6,18 @@
 
 #include "app/command_line.h"
 #include "app/console_run.h"
-#include "app/console_streams.h"
+#include "app/program_arguments.h"
 #include "probe/paths.h"
 #include "probe/system_error.h"
 #include "probe/platform.h"
 #include "probe/system_folders.h"
 #include "probe/system_library.h"
+#include "probe/text_output.h"
 #include "probe/unique_handle.h"
 
 #include <windows.h>
 #include <shellapi.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,14 +62,13 @@ int StartDialog() {
         if (error == kElevationRequired) error = StartThroughTheShell(program);
     }
     if (error == 0) return kExitDone;
-    HandleStreamBuffer errBuffer(::GetStdHandle(STD_ERROR_HANDLE));
-    std::ostream(&errBuffer) << "Can't start " << program << " " << SystemReason(error) << '\n';
+    HandleOutput(::GetStdHandle(STD_ERROR_HANDLE)).Line("Can't start " + program + " " + SystemReason(error));
     return kExitRunFailed;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+int main() {
+    const std::vector<std::string> args = ProgramArguments();
     return args.empty() ? StartDialog() : RunSwitchesOnConsole(args);
 }

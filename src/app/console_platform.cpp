@@ -13,9 +13,9 @@ std::string WithoutLastLine(const std::string& text) {
 
 int ConsolePlatform::ShowMessage(const std::string& text, const std::string&, UINT style) {
     if ((style & MB_TYPEMASK) == MB_YESNO) {
-        out_ << WithNewlines(WithoutLastLine(text)) << '\n' << std::flush;
+        out_.Line(WithNewlines(WithoutLastLine(text)));
         return IDNO;
     }
-    err_ << WithNewlines(text) << '\n' << std::flush;
+    err_.Line(WithNewlines(text));
     return IDOK;
 }

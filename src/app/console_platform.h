@@ -4,17 +4,17 @@
 // folders, clock and locale pass through unchanged.
 
 #include "probe/platform.h"
-
-#include <ostream>
+#include "probe/text_output.h"
 
 class ConsolePlatform : public Platform {
 public:
-    ConsolePlatform(Platform& system, std::ostream& out, std::ostream& err)
+    ConsolePlatform(Platform& system, const TextOutput& out, const TextOutput& err)
         : system_(system), out_(out), err_(err) {}
 
     UINT WindowsDirectory(char* buffer, UINT size) override { return system_.WindowsDirectory(buffer, size); }
     UINT SystemDirectory(char* buffer, UINT size) override { return system_.SystemDirectory(buffer, size); }
     std::string LocalAppDataFolder() override { return system_.LocalAppDataFolder(); }
+    std::vector<std::string> UserProfileFolders() override { return system_.UserProfileFolders(); }
     SYSTEMTIME LocalTime() override { return system_.LocalTime(); }
     std::string TimeSeparator() override { return system_.TimeSeparator(); }
 
@@ -28,6 +28,6 @@ public:
 
 private:
     Platform& system_;
-    std::ostream& out_;
-    std::ostream& err_;
+    const TextOutput& out_;
+    const TextOutput& err_;
 };

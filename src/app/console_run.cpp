@@ -5,15 +5,12 @@
 #include "app/console_streams.h"
 #include "probe/platform.h"
 #include "probe/system_folders.h"
-
-#include <ostream>
+#include "probe/text_output.h"
 
 int RunSwitchesOnConsole(const std::vector<std::string>& args) {
     ConnectStandardHandles();
-    HandleStreamBuffer outBuffer(::GetStdHandle(STD_OUTPUT_HANDLE));
-    HandleStreamBuffer errBuffer(::GetStdHandle(STD_ERROR_HANDLE));
-    std::ostream out(&outBuffer);
-    std::ostream err(&errBuffer);
+    const TextOutput out = HandleOutput(::GetStdHandle(STD_OUTPUT_HANDLE));
+    const TextOutput err = HandleOutput(::GetStdHandle(STD_ERROR_HANDLE));
     Win32Platform system;
     ConsolePlatform console(system, out, err);
     return RunCommandLine(args, GetProgramFolder(), console, out, err);

@@ -1,21 +1,6 @@
 #include "app/console_streams.h"
 
-HandleStreamBuffer::int_type HandleStreamBuffer::overflow(int_type c) {
-    if (sync() != 0) return traits_type::eof();
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    *pptr() = traits_type::to_char_type(c);
-    pbump(1);
-    return c;
-}
-
-int HandleStreamBuffer::sync() {
-    const char* begin = pbase();
-    const DWORD size = static_cast<DWORD>(pptr() - begin);
-    setp(buffer_, buffer_ + sizeof buffer_);
-    if (size == 0 || handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE) return 0;  // nowhere to write: dropped
-    DWORD written = 0;
-    return ::WriteFile(handle_, begin, size, &written, nullptr) && written == size ? 0 : -1;
-}
+#include <windows.h>
 
 namespace {
 

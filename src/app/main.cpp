@@ -2,6 +2,7 @@
 // command line with them.
 
 #include "app/console_run.h"
+#include "app/program_arguments.h"
 #include "probe/platform.h"
 #include "probe/system_folders.h"
 #include "ui/main_dialog.h"
@@ -13,7 +14,7 @@
 #include <vector>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-    const std::vector<std::string> args(__argv + (__argc > 0 ? 1 : 0), __argv + __argc);
+    const std::vector<std::string> args = ProgramArguments();
     if (!args.empty()) return RunSwitchesOnConsole(args);
     Win32Platform platform;
     return RunMainDialog(instance, platform, GetProgramFolder(), showCommand);

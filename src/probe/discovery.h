@@ -9,10 +9,31 @@
 // Title of discovery's message boxes.
 inline constexpr const char* kDiscoveryTitle = "Check for MX ini file";
 
+// What discovery is for: a run that changes mosswin.ini needs to write it; the
+// switches that only look (/status, /verify, /preview) need only read it.
+enum class DiscoveryPurpose { kToChange, kToRead };
+
+// How discovery ended.
+enum class DiscoveryOutcome {
+    kComplete,
+    kNoWindowsFolder,
+    kNoSystemFolder,
+    kNoMxIni,         // no mosswin.ini in the Windows folder: MX is not installed
+    kMxIniInUse,      // another program holds mosswin.ini
+    kNoWriteAccess,   // (to change) the account may not write mosswin.ini
+    kNoReadAccess,    // (to read) the account may not read mosswin.ini
+};
+
+// The message that discovery shows for `outcome` (empty for kComplete).
+std::string DiscoveryMessage(DiscoveryOutcome outcome);
+
 // Runs discovery on `state`. Fields are overwritten as each step reaches them;
 // a failed precondition shows its message (title kDiscoveryTitle, stop icon, OK)
 // and ends discovery, leaving the fields it did not reach as they were.
-// Returns true when every precondition held and all fields were read.
+DiscoveryOutcome DiscoverInstallation(InstallationState& state, Platform& platform, DiscoveryPurpose purpose);
+
+// Discovery for a run that changes mosswin.ini. Returns true when every
+// precondition held and all fields were read.
 bool ReadMxConfiguration(InstallationState& state, Platform& platform);
 
 // The two status lines that the dialog shows, and /status prints.

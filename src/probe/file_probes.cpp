@@ -20,12 +20,16 @@ bool IsRegularFile(const std::string& path) {
     return search.IsValid() && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool HasNoWriteAccess(const std::string& path) {
+DWORD OpenError(const std::string& path, DWORD access) {
     // OPEN_EXISTING: probing must never create a file nor truncate one.
-    UniqueFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return !file.IsValid();
+    const UniqueFile file(::CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) return 0;
+    const DWORD error = ::GetLastError();
+    return error != 0 ? error : ERROR_ACCESS_DENIED;
 }
+
+bool HasNoWriteAccess(const std::string& path) { return OpenError(path, GENERIC_WRITE) != 0; }
 
 namespace {
 

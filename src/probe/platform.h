@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 class Platform {
 public:
@@ -19,6 +20,10 @@ public:
     // The user's local application-data folder (%LOCALAPPDATA%), which holds
     // the per-user VirtualStore; empty when the user has none.
     virtual std::string LocalAppDataFolder() = 0;
+    // The folder of every user profile on this workstation, from the system's
+    // list of profiles: where each user's VirtualStore lies, for a check made
+    // as SYSTEM or an administrator.
+    virtual std::vector<std::string> UserProfileFolders() = 0;
 
     // A modal message box; returns the button chosen (IDOK, IDYES, ...).
     // `style` carries the MB_ flags for buttons and icon.
@@ -47,6 +52,7 @@ public:
     UINT WindowsDirectory(char* buffer, UINT size) override;
     UINT SystemDirectory(char* buffer, UINT size) override;
     std::string LocalAppDataFolder() override;
+    std::vector<std::string> UserProfileFolders() override;
     int ShowMessage(const std::string& text, const std::string& title, UINT style) override;
     SYSTEMTIME LocalTime() override;
     std::string TimeSeparator() override;

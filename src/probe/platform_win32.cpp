@@ -17,6 +17,44 @@ std::string Win32Platform::LocalAppDataFolder() {
     return length > 0 && length < sizeof folder ? std::string(folder, length) : std::string();
 }
 
+namespace {
+
+constexpr const char* kProfileList = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+
+// A profile's folder as the list holds it, with "%SystemDrive%" and the like
+// expanded; empty when it has none.
+std::string ProfileFolder(HKEY list, const char* profile) {
+    char value[MAX_PATH] = {};
+    DWORD size = sizeof value;
+    if (::RegGetValueA(list, profile, "ProfileImagePath", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                       nullptr, value, &size) != ERROR_SUCCESS) {
+        return {};
+    }
+    char expanded[MAX_PATH] = {};
+    const DWORD length = ::ExpandEnvironmentStringsA(value, expanded, sizeof expanded);
+    return length > 0 && length <= sizeof expanded ? std::string(expanded) : std::string();
+}
+
+}  // namespace
+
+std::vector<std::string> Win32Platform::UserProfileFolders() {
+    std::vector<std::string> folders;
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProfileList, 0, KEY_READ | KEY_WOW64_64KEY, &opened) != ERROR_SUCCESS) {
+        return folders;
+    }
+    const UniqueRegistryKey list(opened);
+    char profile[256];
+    for (DWORD index = 0;; ++index) {
+        DWORD length = sizeof profile;
+        if (::RegEnumKeyExA(list.Get(), index, profile, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+            break;
+        }
+        if (std::string folder = ProfileFolder(list.Get(), profile); !folder.empty()) folders.push_back(std::move(folder));
+    }
+    return folders;
+}
+
 int Win32Platform::ShowMessage(const std::string& text, const std::string& title, UINT style) {
     // Bound at the first box rather than imported: the console program shows
     // none, and importing the window system would make its every start slower.

@@ -27,18 +27,37 @@ std::string GetSystemFolder(Platform& platform) {
     return QueryFolder([&](char* buffer, UINT size) { return platform.SystemDirectory(buffer, size); });
 }
 
-std::string GetProgramFolder() {
-    std::string path(MAX_PATH, '\0');
+namespace {
+
+// The running program's whole path, however long, from GetModuleFileNameA
+// or GetModuleFileNameW.
+template <typename Char, typename ModuleFileName>
+std::basic_string<Char> ProgramPath(ModuleFileName moduleFileName) {
+    std::basic_string<Char> path(MAX_PATH, Char());
     for (;;) {
-        const DWORD length = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length = moduleFileName(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length < path.size()) {
             path.resize(length);
-            break;
+            return path;
         }
         path.resize(path.size() * 2);
     }
-    std::string folder = FolderOf(path);
+}
+
+}  // namespace
+
+std::string GetProgramFolder() {
+    std::string folder = FolderOf(ProgramPath<char>(::GetModuleFileNameA));
     // "C:\program.exe" lies in "C:\", not in "C:".
     if (folder.size() == 2 && folder[1] == ':') folder += '\\';
     return folder;
+}
+
+bool ProgramFolderFitsCodePage() {
+    const std::wstring path = ProgramPath<wchar_t>(::GetModuleFileNameW);
+    // No best fit: "\u0141" must not pass as "L".
+    BOOL usedDefault = FALSE;
+    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.c_str(), static_cast<int>(path.size()), nullptr, 0,
+                          nullptr, &usedDefault);
+    return !usedDefault;
 }

@@ -41,6 +41,7 @@ inline void CloseKernelHandle(HANDLE h) { ::CloseHandle(h); }
 inline void CloseFind(HANDLE h) { ::FindClose(h); }
 inline void DeleteGdiObject(HGDIOBJ h) { ::DeleteObject(h); }
 inline void DeleteMemoryDc(HDC h) { ::DeleteDC(h); }
+inline void CloseRegistryKey(HKEY h) { ::RegCloseKey(h); }
 }  // namespace handle_detail
 
 // Files: CreateFileA answers INVALID_HANDLE_VALUE on failure.
@@ -55,6 +56,8 @@ template <typename T>
 using UniqueGdiObject = UniqueResource<T, handle_detail::DeleteGdiObject, 0>;
 // Memory device contexts from CreateCompatibleDC (released with DeleteDC, not ReleaseDC).
 using UniqueMemoryDc = UniqueResource<HDC, handle_detail::DeleteMemoryDc, 0>;
+// Registry keys from RegOpenKeyExA.
+using UniqueRegistryKey = UniqueResource<HKEY, handle_detail::CloseRegistryKey, 0>;
 
 // Both handles that CreateProcess hands back, closed together.
 struct StartedProcess {

@@ -4,6 +4,7 @@
 #include "activation/activation_run.h"
 #include "activation/payload_paths.h"
 #include "activation/run_lock.h"
+#include "activation/texts.h"
 #include "probe/discovery.h"
 #include "probe/file_probes.h"
 #include "probe/notepad.h"

@@ -1,6 +1,6 @@
 #include "ui/main_dialog.h"
 
-#include "activation/activation_run.h"
+#include "activation/texts.h"
 #include "ui/dialog_commands.h"
 #include "ui/dialog_controls.h"
 #include "ui/gdi_scope.h"

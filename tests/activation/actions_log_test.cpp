@@ -1,4 +1,5 @@
 #include "activation/actions_log.h"
+#include "activation/texts.h"
 
 #include "activation/activation_run.h"
 #include "support/fake_platform.h"

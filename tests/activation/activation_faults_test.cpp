@@ -2,18 +2,19 @@
 // or where a folder value is missing; and runs that fail unexpectedly.
 
 #include "activation/activation_run.h"
+#include "activation/texts.h"
 
 #include "probe/file_probes.h"
 #include "probe/unique_handle.h"
 #include "run_expectations.h"
 #include "support/fake_platform.h"
+#include "support/held_file.h"
 #include "support/mx_installation.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -56,7 +57,7 @@ protected:
         return state;
     }
 
-    RunResult Run(const std::string& edition, std::ostream* echo = nullptr) {
+    RunResult Run(const std::string& edition, const TextOutput* echo = nullptr) {
         return ActivateCustomisationVersion(Discover(edition), mx.payloadFolder, platform, echo);
     }
 
@@ -66,12 +67,6 @@ protected:
     MxInstallation mx;
     FakePlatform platform;
 };
-
-UniqueFile HoldWithoutSharing(const std::string& path) {
-    UniqueFile file(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    EXPECT_TRUE(file.IsValid()) << path;
-    return file;
-}
 
 TEST_F(ActivationFaults, RefusedCopiesAreErrorsWithTheSystemsReason) {
     SetReadOnly(mx.publicStylesFolder + "\\MXRoad.pss", true);
@@ -196,6 +191,63 @@ TEST_F(ActivationFaults, AFolderInABackupsPlaceIsAnErrorAndTheLiveFileStays) {
     }
 }
 
+// After an activation a backup was deleted: the live file now holds the
+// customisation, and backed up it would let a restore put the customisation
+// back as if it were MX's. No backup is made, the entry says why, and the
+// edition's copy still replaces the live file (nothing of MX's is lost).
+TEST_F(ActivationFaults, ADeletedBackupIsNeverRemadeFromTheCustomisation) {
+    const struct {
+        std::string folder;
+        const char* file;
+        const char* backup;
+        std::size_t backupEntry;
+    } cases[] = {
+        {mx.publicStylesFolder, "MXRoad.pss", "MXRoad_original.pss", kBackupPss},
+        {mx.windowsFolder, "mosswin.ini", "mosswin.ini_cvcust", kBackupIni},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.backup);
+        MxInstallation fresh;
+        fresh.Attach(platform);
+        const std::string folder = fresh.root + c.folder.substr(mx.root.size());
+        ActivateCustomisationVersion(fresh.Discover(platform, kEditionDiri02), fresh.payloadFolder, platform);
+        RemoveTree(folder + "\\" + c.backup);
+        const InstallationState state = fresh.Discover(platform, kEditionVuzo04);
+        platform.messages.clear();
+
+        const RunResult result = ActivateCustomisationVersion(state, fresh.payloadFolder, platform);
+
+        EXPECT_TRUE(result.errorsEncountered);
+        std::vector<std::string> entries = SuccessEntries(fresh, kEditionVuzo04);
+        entries[c.backupEntry] = "Action error - backing up " + std::string(c.file) + " to " + c.backup +
+                                 " in folder " + folder + " failed: " + c.file +
+                                 " already holds the customisation; MX's original of " + c.file +
+                                 " is not on this workstation";
+        EXPECT_EQ(ReadFileBytes(fresh.LogPath()), ExpectedLog("DIRI02", kEditionVuzo04, entries));
+        EXPECT_FALSE(FileExists(folder + "\\" + c.backup));
+        EXPECT_EQ(ReadFileBytes(fresh.publicStylesFolder + "\\MXRoad.pss"),
+                  MxInstallation::PayloadContent(kEditionVuzo04, "MXRoad.pss"));
+    }
+}
+
+// What a run ended halfway left: files under their temporary names, cut
+// short. The next run removes them, never takes one for a backup, and makes
+// whole backups of MX's own files.
+TEST_F(ActivationFaults, WhatAnEndedRunLeftIsRemovedAndNeverTakenForABackup) {
+    const std::string pss = mx.publicStylesFolder + "\\MXRoad.pss";
+    const std::string leftovers[] = {mx.publicStylesFolder + "\\MXRoad_original.pss.cvpartial", pss + ".cvpartial",
+                                     mx.iniPath + ".cvpartial", mx.windowsFolder + "\\mosswin.ini_cvcust.cvpartial"};
+    for (const std::string& leftover : leftovers) WriteFileBytes(leftover, "cut sh");
+
+    const RunResult result = Run(kEditionDiri02);
+
+    EXPECT_FALSE(result.errorsEncountered);
+    EXPECT_EQ(Log(), ExpectedLog("Not found", kEditionDiri02, SuccessEntries(mx, kEditionDiri02)));
+    for (const std::string& leftover : leftovers) EXPECT_FALSE(FileExists(leftover)) << leftover;
+    EXPECT_EQ(File(mx.publicStylesFolder + "\\MXRoad_original.pss"), MxInstallation::MxContent("MXRoad.pss"));
+    EXPECT_EQ(File(mx.windowsFolder + "\\mosswin.ini_cvcust"), mx.StandardIni());
+}
+
 TEST_F(ActivationFaults, RefusedProfileWritesAreErrorsAndTheRunGoesOn) {
     const InstallationState state = Discover(kEditionVuzo04);
     SetReadOnly(mx.iniPath, true);  // after discovery, which refuses such a file
@@ -252,25 +304,14 @@ TEST_F(ActivationFaults, EmptyFolderValuesAreNeverUsedAsPathPrefixes) {
 }
 
 // An echo that takes `goodEntries` entries and then fails like a closed console.
-class FailingEcho : public std::streambuf {
-public:
-    explicit FailingEcho(int goodEntries) : left_(goodEntries) {}
-
-protected:
-    std::streamsize xsputn(const char*, std::streamsize count) override {
-        if (left_-- <= 0) throw std::runtime_error("echo console closed");
-        return count;
-    }
-    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-
-private:
-    int left_;
-};
+TextOutput FailingEcho(int goodEntries) {
+    return TextOutput([left = goodEntries](const std::string&) mutable {
+        if (left-- <= 0) throw std::runtime_error("echo console closed");
+    });
+}
 
 TEST_F(ActivationFaults, FailureDuringTheActionsEndsTheRunThroughItsErrorPath) {
-    FailingEcho buffer(1 + kPrivateStyles);  // the header and the entries before PrivateStyles
-    std::ostream echo(&buffer);
-    echo.exceptions(std::ios::badbit);
+    const TextOutput echo = FailingEcho(1 + kPrivateStyles);  // the header and the entries before PrivateStyles
 
     const RunResult result = Run(kEditionDiri02, &echo);
 
@@ -284,9 +325,10 @@ TEST_F(ActivationFaults, FailureDuringTheActionsEndsTheRunThroughItsErrorPath) {
     EXPECT_EQ(platform.messages[0].title, kCustomisationTitle);
     EXPECT_EQ(platform.messages[0].style, static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_TRUE(platform.runs.empty());
-    // Done stays done; nothing after the failure happened.
+    // Done stays done: the settings reached mosswin.ini together, before their
+    // entries were written. Nothing after the failure happened.
     EXPECT_EQ(mx.ReadIni("METRIC LOCATIONS", "PrivateStyles"), mx.payloadFolder + "\\CVN_styles\\DIRI02");
-    EXPECT_EQ(mx.ReadIni("METRIC LOCATIONS", "ProjectStyles"), "old project styles");
+    EXPECT_EQ(mx.ReadIni("METRIC LOCATIONS", "ProjectStyles"), mx.mxFolder + "\\AU_styles\\Austroads");
     EXPECT_EQ(File(mx.menuFolder + "\\mxacchange16.mnu"), MxInstallation::MxContent("mxacchange16.mnu"));
 }
 

@@ -2,6 +2,7 @@
 // profile services, FakePlatform for boxes, clock and Notepad.
 
 #include "activation/activation_run.h"
+#include "activation/texts.h"
 
 #include "probe/discovery.h"
 #include "probe/file_probes.h"
@@ -16,7 +17,6 @@
 
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -25,7 +25,7 @@ class ActivationRun : public ::testing::Test {
 protected:
     ActivationRun() { mx.Attach(platform); }
 
-    RunResult Run(const std::string& edition, std::ostream* echo = nullptr) {
+    RunResult Run(const std::string& edition, const TextOutput* echo = nullptr) {
         const InstallationState state = mx.Discover(platform, edition);
         activeBefore = state.ActiveVersion;
         platform.messages.clear();
@@ -62,15 +62,16 @@ TEST_F(ActivationRun, EverythingSucceedsForEitherEdition) {
         InstallationState state = fresh.Discover(platform, edition);
         platform.messages.clear();
         const std::string originalIni = File(fresh.iniPath);
-        std::ostringstream echo;
+        std::string echo;
+        const TextOutput echoSink = StringOutput(echo);
 
-        const RunResult result = ActivateCustomisationVersion(state, fresh.payloadFolder, platform, &echo);
+        const RunResult result = ActivateCustomisationVersion(state, fresh.payloadFolder, platform, &echoSink);
 
         EXPECT_TRUE(result.completed);
         EXPECT_FALSE(result.errorsEncountered);
         const std::string expected = ExpectedLog("Not found", edition, SuccessEntries(fresh, edition));
         EXPECT_EQ(ReadFileBytes(fresh.LogPath()), expected);
-        EXPECT_EQ(echo.str(), WithNewlines(expected));
+        EXPECT_EQ(echo, WithNewlines(expected));
         ASSERT_EQ(platform.messages.size(), 1u);
         EXPECT_EQ(platform.messages[0].text,
                   "CV MX cutomisation activation complete.\r\nNo errors encountered.\r\n"
@@ -337,7 +338,7 @@ TEST_F(ActivationRun, DrawingTemplateUnderProgramFilesWinsAndNoneIsNoEntry) {
     EXPECT_FALSE(FileExists("C:\\Program Files\\CV_ACAD"));
 }
 
-TEST_F(ActivationRun, UnwritableLogWarnsOnceAndEveryActionIsStillPerformed) {
+TEST_F(ActivationRun, UnwritableLogWarnsOnceEveryActionIsStillPerformedAndTheSummarySaysSo) {
     WriteFileBytes(mx.LogPath(), "an earlier run\r\n");
     SetReadOnly(mx.LogPath(), true);
 
@@ -349,7 +350,14 @@ TEST_F(ActivationRun, UnwritableLogWarnsOnceAndEveryActionIsStillPerformed) {
     ASSERT_EQ(platform.messages.size(), 2u);
     EXPECT_EQ(platform.messages[0].text, "Can't open the log file:\r\n" + mx.LogPath());
     EXPECT_EQ(platform.messages[0].style, static_cast<UINT>(MB_OK | MB_ICONWARNING));
-    EXPECT_EQ(platform.messages[1].text, SummaryText(false));
+    // The summary does not name an older run's log as this run's record, nor
+    // offer to show it.
+    EXPECT_EQ(platform.messages[1].text,
+              "CV MX cutomisation activation complete.\r\nNo errors encountered.\r\n"
+              "Activation actions could not be logged to file:\r\n" + mx.LogPath());
+    EXPECT_EQ(platform.messages[1].style, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+    EXPECT_FALSE(result.logWritten);
+    EXPECT_TRUE(platform.runs.empty());
     EXPECT_EQ(File(mx.publicStylesFolder + "\\MXRoad.pss"), MxInstallation::PayloadContent(kEditionDiri02, "MXRoad.pss"));
     EXPECT_EQ(File(mx.bitmapFolder + "\\Cvs_mx_16.bmp"), MxInstallation::PayloadContent("", "Cvs_mx_16.bmp"));
     EXPECT_EQ(mx.ReadIni("METRIC LOCATIONS", "PrivateStyles"), mx.payloadFolder + "\\CVN_styles\\DIRI02");

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 
 namespace {
 
@@ -59,15 +58,15 @@ TEST(Preview, PrintsTheEntriesOfTheRunThatFollowsAndChangesNothing) {
         InstallationState state = mx.Discover(platform, kEditionVuzo04);
         const TreeSnapshot before = SnapshotTree(mx.root);
 
-        std::ostringstream preview;
-        const bool errorsPredicted = PreviewActivation(state, mx.payloadFolder, platform, preview);
+        std::string preview;
+        const bool errorsPredicted = PreviewActivation(state, mx.payloadFolder, platform, StringOutput(preview));
 
         EXPECT_EQ(TreeDifferences(before, SnapshotTree(mx.root)), "") << "the preview changed something";
         EXPECT_TRUE(platform.messages.empty());
         const RunResult run = ActivateCustomisationVersion(state, mx.payloadFolder, platform);
         int notes = 0;
-        EXPECT_EQ(WithoutNotes(preview.str(), notes), WithNewlines(ReadFileBytes(mx.LogPath()).value_or("")));
-        EXPECT_EQ(notes, c.unchecked) << preview.str();
+        EXPECT_EQ(WithoutNotes(preview, notes), WithNewlines(ReadFileBytes(mx.LogPath()).value_or("")));
+        EXPECT_EQ(notes, c.unchecked) << preview;
         EXPECT_EQ(errorsPredicted, run.errorsEncountered);
     }
 }
@@ -83,14 +82,14 @@ TEST(Preview, ForetellsTheRunsWarnings) {
     RemoveTree(mx.publicStylesFolder);
     const InstallationState state = mx.Discover(platform, kEditionDiri02);
 
-    std::ostringstream preview;
-    EXPECT_TRUE(PreviewActivation(state, mx.payloadFolder, platform, preview));
+    std::string preview;
+    EXPECT_TRUE(PreviewActivation(state, mx.payloadFolder, platform, StringOutput(preview)));
 
     ASSERT_EQ(platform.messages.size(), 2u);
     EXPECT_EQ(platform.messages[0].text, "Can't open the log file:\r\n" + mx.LogPath());
     const std::string missing = "Action error -  Public Styles folder does not exist: " + mx.publicStylesFolder;
     EXPECT_EQ(platform.messages[1].text, missing);
-    EXPECT_EQ(WithNewlines(preview.str()),
+    EXPECT_EQ(WithNewlines(preview),
               WithNewlines(ExpectedLog("Not found", kEditionDiri02, {missing})));
     EXPECT_EQ(ReadFileBytes(mx.LogPath()), "an earlier run\r\n");
 }

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -33,10 +32,8 @@ struct Workstation {
     // Verification of `edition`: the number of items that differ, and the lines.
     int Check(const std::string& edition, std::string& lines) {
         InstallationState state = mx.Discover(platform, edition);
-        std::ostringstream out;
-        const int differences = VerifyActivation(state, mx.payloadFolder, platform, out);
-        lines = out.str();
-        return differences;
+        lines.clear();
+        return VerifyActivation(state, mx.payloadFolder, platform, StringOutput(lines));
     }
 
     std::string VirtualStoreCopy() const {
@@ -107,6 +104,30 @@ TEST(VerifyDrift, EachKindOfDriftIsOneDifferenceThatSaysWhat) {
          [](const Workstation& v) {
              return "Differs: mosswin.ini [METRIC LOCATIONS]ProjectStyles is not set, not " + v.mx.mxFolder +
                     "\\AU_styles\\Austroads\n";
+         }},
+        {"a backup that holds the customisation's copy",
+         [](Workstation& v) {
+             WriteFileBytes(v.mx.publicStylesFolder + "\\MXRoad_original.pss",
+                            MxInstallation::PayloadContent("VUZO04", "MXRoad.pss"));
+         },
+         [](const Workstation& v) {
+             return "Differs: backup MXRoad_original.pss in " + v.mx.publicStylesFolder +
+                    " holds the customisation, not MX's own MXRoad.pss\n";
+         }},
+        {"a folder in a backup's place",
+         [](Workstation& v) {
+             RemoveTree(v.mx.publicStylesFolder + "\\MXRoad_original.fns");
+             MakeFolders(v.mx.publicStylesFolder + "\\MXRoad_original.fns");
+         },
+         [](const Workstation& v) {
+             return "Differs: MXRoad_original.fns in " + v.mx.publicStylesFolder +
+                    " is a folder, not a backup of MXRoad.fns\n";
+         }},
+        {"what an ended run left half-made",
+         [](Workstation& v) { WriteFileBytes(v.mx.mossSysFolder + "\\defmods_original.txt.cvpartial", "cut sh"); },
+         [](const Workstation& v) {
+             return "Differs: an ended run left defmods_original.txt.cvpartial in " + v.mx.mossSysFolder +
+                    ": the next activation or restore removes it\n";
          }},
         {"a per-user copy of mosswin.ini in the VirtualStore",
          [](Workstation& v) { WriteFileBytes(v.VirtualStoreCopy(), "[LICINFO]\r\n"); },

@@ -8,11 +8,11 @@
 #include "probe/text.h"
 #include "support/fake_platform.h"
 #include "support/mx_installation.h"
+#include "support/captured_output.h"
 #include "support/temp_folder.h"
+#include "support/tree_snapshot.h"
 
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 namespace {
 
@@ -24,8 +24,8 @@ protected:
     }
 
     int Run(const std::vector<std::string>& args) {
-        ConsolePlatform console(system, out, err);
-        const int code = RunCommandLine(args, mx.payloadFolder, console, out, err);
+        ConsolePlatform console(system, captured.outSink, captured.errSink);
+        const int code = RunCommandLine(args, mx.payloadFolder, console, captured.outSink, captured.errSink);
         EXPECT_TRUE(system.runs.empty()) << "Notepad must never start from the command line";
         EXPECT_TRUE(system.messages.empty()) << "no box from the command line";
         return code;
@@ -40,18 +40,20 @@ protected:
 
     MxInstallation mx;
     FakePlatform system;
-    std::ostringstream out, err;
+    CapturedOutput captured;
+    std::string& out = captured.out;
+    std::string& err = captured.err;
 };
 
 TEST_F(ActivateSwitch, CleanRunExitsZeroPrintingTheLogAndTheSummaryWithoutItsQuestion) {
     EXPECT_EQ(Run({"/activate", "vuzo04"}), kExitDone);
 
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(err, "");
     const std::string log = Log();
     EXPECT_NE(log.find("Activating Corvane MX customisation version: VUZO04\r\n"), std::string::npos);
     EXPECT_NE(log.find("Date:  05-03-2026     Time:  09:30:00 AM\r\n"), std::string::npos);
     EXPECT_EQ(log.find("Action error - "), std::string::npos) << log;
-    EXPECT_EQ(out.str(), WithNewlines(log) + Summary("No errors encountered."));
+    EXPECT_EQ(out, WithNewlines(log) + Summary("No errors encountered."));
     EXPECT_EQ(mx.ReadIni("METRIC LOCATIONS", "PrivateMacros"), mx.payloadFolder + "\\CVN_macros\\VUZO04");
 }
 
@@ -61,22 +63,52 @@ TEST_F(ActivateSwitch, RunWithErrorsExitsOneWithTheWarningOnStandardError) {
     EXPECT_EQ(Run({"-ACTIVATE", "Diri02"}), kExitDoneWithErrors);
 
     const std::string warning = "Action error -  Public Styles folder does not exist: " + mx.publicStylesFolder;
-    EXPECT_EQ(err.str(), warning + "\n");
-    EXPECT_EQ(out.str(), WithNewlines(Log()) + Summary("Errors encountered."));
+    EXPECT_EQ(err, warning + "\n");
+    EXPECT_EQ(out, WithNewlines(Log()) + Summary("Errors encountered."));
     EXPECT_NE(Log().find(warning + "\r\n"), std::string::npos);
 }
 
-TEST_F(ActivateSwitch, FailedDiscoveryExitsTwoAndChangesNothing) {
+TEST_F(ActivateSwitch, FailedDiscoveryExitsTwoChangesNothingAndLogsWhy) {
     const std::string ini = ReadFileBytes(mx.iniPath).value();
     SetReadOnly(mx.iniPath, true);
 
     EXPECT_EQ(Run({"/activate", "DIRI02"}), kExitDiscoveryFailed);
 
-    EXPECT_EQ(err.str(), "You don't have write access to mosswin.ini - Check with your system administrator\n");
-    EXPECT_EQ(out.str(), "");
-    EXPECT_FALSE(FileExists(mx.LogPath()));
+    const std::string reason = "You don't have write access to mosswin.ini - Check with your system administrator";
+    EXPECT_EQ(err, reason + "\n");
+    EXPECT_EQ(out, "");
+    // The log says why, for an administrator who reads only the log.
+    EXPECT_EQ(Log(),
+              "CV MX customisation\r\n"
+              "Date:  05-03-2026     Time:  09:30:00 AM\r\n"
+              "Existing MX version: \r\n"
+              "Existing Corvane MX customisation version: \r\n"
+              "Activating Corvane MX customisation version: DIRI02\r\n"
+              "\r\n"
+              "Action error - nothing was changed: " + reason + "\r\n"
+              "\r\nFinished\r\n\r\n");
     EXPECT_EQ(ReadFileBytes(mx.iniPath), ini);
     EXPECT_EQ(ReadFileBytes(mx.publicStylesFolder + "\\MXRoad.pss"), MxInstallation::MxContent("MXRoad.pss"));
+}
+
+// A path longer than Windows' ANSI file services take would fail its action
+// alone, halfway through the run: the run refuses before anything changes.
+TEST_F(ActivateSwitch, APathTooLongIsRefusedBeforeAnythingChanges) {
+    // 219 characters: the log fits, the survey table's 261 characters do not.
+    const std::string payload = mx.root + "\\" + std::string(219 - mx.root.size() - 1, 'p');
+    ASSERT_EQ(payload.size(), 219u);
+    MakeFolders(payload);
+    const TreeSnapshot before = SnapshotTree(mx.root);
+    ConsolePlatform console(system, captured.outSink, captured.errSink);
+
+    EXPECT_EQ(RunCommandLine({"/activate", "DIRI02"}, payload, console, captured.outSink, captured.errSink),
+              kExitDiscoveryFailed);
+
+    const std::string tooLong = payload + "\\MXChange\\CVN_Tables\\CVN_DIRI02 Survey.tbl";
+    EXPECT_EQ(err, "Path too long (261 characters; at most 259): " + tooLong + "\n");
+    EXPECT_EQ(out, "");
+    RemoveTree(payload + "\\Actions_Log.txt");  // the refusal's record
+    EXPECT_EQ(TreeDifferences(before, SnapshotTree(mx.root)), "");
 }
 
 TEST_F(ActivateSwitch, UnexpectedFailureExitsThreeWithTheErrorOnStandardError) {
@@ -84,19 +116,18 @@ TEST_F(ActivateSwitch, UnexpectedFailureExitsThreeWithTheErrorOnStandardError) {
     EXPECT_EQ(Run({"/activate", "DIRI02"}), kExitRunFailed);
 
     const std::string error = "An Error occurred in ActivateCustomisationVersion: \r\nthe clock stopped";
-    EXPECT_EQ(err.str(), WithNewlines(error) + "\n");
+    EXPECT_EQ(err, WithNewlines(error) + "\n");
     EXPECT_EQ(Log(), error + "\r\n\r\nFinished\r\n\r\n");
-    EXPECT_EQ(out.str(), WithNewlines(Log()));  // the entries, and no summary
+    EXPECT_EQ(out, WithNewlines(Log()));  // the entries, and no summary
 }
 
 TEST_F(ActivateSwitch, UnknownOrMissingEditionExits87AndTouchesNothing) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"/activate"}, {"/activate", "DIRI03"}, {"/activate", ""}}) {
         SCOPED_TRACE(args.size() > 1 ? args[1] : "(none)");
-        out.str("");
-        err.str("");
+        captured.Clear();
         EXPECT_EQ(Run(args), kExitBadCommandLine);
-        EXPECT_EQ(err.str().substr(err.str().find("\n\n") + 2), UsageText());
+        EXPECT_EQ(err.substr(err.find("\n\n") + 2), UsageText());
         EXPECT_FALSE(FileExists(mx.LogPath()));
     }
 }

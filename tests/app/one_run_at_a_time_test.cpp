@@ -3,6 +3,7 @@
 // never mix two editions.
 
 #include "activation/run_lock.h"
+#include "activation/texts.h"
 #include "probe/unique_handle.h"
 #include "support/mx_installation.h"
 #include "support/program_runner.h"

@@ -3,6 +3,7 @@
 #include "probe/paths.h"
 #include "probe/system_folders.h"
 #include "support/fake_platform.h"
+#include "support/held_file.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ TEST_F(DiscoveryTest, EachFailedPreconditionShowsItsMessageAndStopsThere) {
         SCOPED_TRACE(c.why);
         FakePlatform platform;
         platform.windowsFolder = c.windowsFolder ? *c.windowsFolder : windows_;
-        platform.systemFolder = c.systemFolder;
+        if (c.systemFolder) platform.systemFolder = c.systemFolder;  // otherwise the real one
         RemoveTree(IniPath());
         if (c.writeIni) WriteIni(kTypicalIni);
         if (c.readOnly) SetReadOnly(IniPath(), true);
@@ -158,6 +159,42 @@ TEST_F(DiscoveryTest, TheFirstMatchingSectionWinsAndNoMatchKeepsTheEarlierName) 
     WriteIni("[LICINFO]\r\n[Other]\r\n");
     ASSERT_TRUE(ReadMxConfiguration(state_, platform_));
     EXPECT_EQ(state_.ChangeSection, "mxacchange2004");
+}
+
+// Windows takes "/" in paths as "\\": so does discovery, where MX's folders
+// are read, so that the MX folder and the Public Styles folder are found.
+TEST_F(DiscoveryTest, SlashesInFolderValuesAreReadAsBackslashes) {
+    WriteIni("[DIRECTORIES]\r\nMossExec=C:/MX/Exec/\r\nMossSys=C:/MX\\Sys\r\n"
+             "[METRIC LOCATIONS]\r\nPublicStyles=C:/MX/Public Styles/\r\nPrivateMacros=E:/Payload/CVN_macros/DIRI02\r\n");
+
+    ASSERT_TRUE(ReadMxConfiguration(state_, platform_));
+
+    EXPECT_EQ(state_.MossExecFolder, "C:\\MX\\Exec");
+    EXPECT_EQ(state_.MxFolder, "C:\\MX");
+    EXPECT_EQ(state_.MossSysFolder, "C:\\MX\\Sys");
+    EXPECT_EQ(state_.PublicStylesFolder, "C:\\MX\\Public Styles");
+    EXPECT_EQ(state_.ActiveVersion, "DIRI02");
+}
+
+// Discovery for the switches that only look needs to read mosswin.ini, not
+// to write it; a program holding it has a reason of its own either way.
+TEST_F(DiscoveryTest, ReadingNeedsNoWriteAccessAndAFileInUseIsToldAsSuch) {
+    WriteIni(kTypicalIni);
+    SetReadOnly(IniPath(), true);
+    EXPECT_EQ(DiscoverInstallation(state_, platform_, DiscoveryPurpose::kToRead), DiscoveryOutcome::kComplete);
+    EXPECT_EQ(state_.MxVersion, "MX 2004 (5.0.1)");
+    EXPECT_EQ(DiscoverInstallation(state_, platform_, DiscoveryPurpose::kToChange), DiscoveryOutcome::kNoWriteAccess);
+    SetReadOnly(IniPath(), false);
+
+    const UniqueFile held = HoldWithoutSharing(IniPath());
+    for (const DiscoveryPurpose purpose : {DiscoveryPurpose::kToRead, DiscoveryPurpose::kToChange}) {
+        platform_.messages.clear();
+        EXPECT_EQ(DiscoverInstallation(state_, platform_, purpose), DiscoveryOutcome::kMxIniInUse);
+        ASSERT_EQ(platform_.messages.size(), 1u);
+        EXPECT_EQ(platform_.messages[0].text,
+                  "mosswin.ini is in use by another program - Close MX (or the program that holds it) and try again");
+        EXPECT_EQ(platform_.messages[0].title, "Check for MX ini file");
+    }
 }
 
 TEST(EditionDetection, DIRI02IsTestedFirstInBothFoldersAndCaseIsIgnored) {

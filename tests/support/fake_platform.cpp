@@ -13,12 +13,18 @@ UINT WriteFolder(const std::string& folder, char* buffer, UINT size) {
 
 }  // namespace
 
+FakePlatform::FakePlatform() {
+    char folder[MAX_PATH] = {};
+    const UINT length = real_.SystemDirectory(folder, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) systemFolder = std::string(folder, length);
+}
+
 UINT FakePlatform::WindowsDirectory(char* buffer, UINT size) {
-    return windowsFolder ? WriteFolder(*windowsFolder, buffer, size) : Win32Platform::WindowsDirectory(buffer, size);
+    return windowsFolder ? WriteFolder(*windowsFolder, buffer, size) : 0;
 }
 
 UINT FakePlatform::SystemDirectory(char* buffer, UINT size) {
-    return systemFolder ? WriteFolder(*systemFolder, buffer, size) : Win32Platform::SystemDirectory(buffer, size);
+    return systemFolder ? WriteFolder(*systemFolder, buffer, size) : 0;
 }
 
 int FakePlatform::ShowMessage(const std::string& text, const std::string& title, UINT style) {
@@ -40,11 +46,11 @@ SYSTEMTIME FakePlatform::LocalTime() {
 void FakePlatform::RunAndWait(const std::string& application, const std::string& commandLine) {
     runs.push_back({application, commandLine});
     if (onRun) onRun(runs.back());
-    if (startRunsForReal) Win32Platform::RunAndWait(application, commandLine);
+    if (startRunsForReal) real_.RunAndWait(application, commandLine);
 }
 
 bool FakePlatform::ShowHelpContext(HWND owner, const std::string& request, DWORD context) {
     helpRequests.push_back({owner, request, context});
-    if (showHelpForReal) return Win32Platform::ShowHelpContext(owner, request, context);
+    if (showHelpForReal) return real_.ShowHelpContext(owner, request, context);
     return helpAnswer;
 }

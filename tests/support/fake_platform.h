@@ -1,7 +1,10 @@
 #pragma once
-// The real platform with exactly the parts a test needs replaced: folders of the
-// test's own, scripted message-box answers, a fixed clock, and program starts
-// and help requests that are recorded (and, when asked, made as well).
+// A platform of the test's own: folders the test sets, scripted message-box
+// answers, a fixed clock, and program starts and help requests that are
+// recorded (and, when asked, made as well by the real platform it wraps).
+// Nothing reaches the real system unless the test asks for it: a Windows
+// folder the test forgot to set is no Windows folder at all, never the
+// prefix's own.
 
 #include "probe/platform.h"
 
@@ -28,15 +31,22 @@ struct RecordedHelp {
     DWORD context = 0;
 };
 
-class FakePlatform : public Win32Platform {
+class FakePlatform : public Platform {
 public:
-    // When set, the folder services answer these as the system would: the text and
-    // a NUL when it fits the buffer, otherwise nothing written.
+    FakePlatform();
+
+    // The folder services answer these as the system would: the text and a
+    // NUL when it fits the buffer, otherwise nothing written. Unset, the
+    // service writes nothing: discovery then finds no Windows folder. The
+    // system folder starts as the real one (Notepad and the help library are
+    // loaded from it).
     std::optional<std::string> windowsFolder;
     std::optional<std::string> systemFolder;
-    // The user's local application-data folder; by default an empty text, so
-    // that no test looks at the real user's VirtualStore by accident.
+    // The user's local application-data folder and the workstation's user
+    // profiles; by default none, so that no test looks at a real VirtualStore
+    // by accident.
     std::string localAppDataFolder;
+    std::vector<std::string> userProfileFolders;
 
     // Answers to message boxes in order; when none is left, IDOK for a box with an
     // OK button only and IDNO otherwise.
@@ -62,9 +72,16 @@ public:
     UINT WindowsDirectory(char* buffer, UINT size) override;
     UINT SystemDirectory(char* buffer, UINT size) override;
     std::string LocalAppDataFolder() override { return localAppDataFolder; }
+    std::vector<std::string> UserProfileFolders() override { return userProfileFolders; }
     int ShowMessage(const std::string& text, const std::string& title, UINT style) override;
     SYSTEMTIME LocalTime() override;
     std::string TimeSeparator() override { return timeSeparator; }
     void RunAndWait(const std::string& application, const std::string& commandLine) override;
     bool ShowHelpContext(HWND owner, const std::string& request, DWORD context) override;
+
+    // The real platform, for what a test asks to be done for real.
+    Win32Platform& Real() { return real_; }
+
+private:
+    Win32Platform real_;
 };

@@ -1,4 +1,5 @@
 #include "activation/activation_run.h"
+#include "activation/texts.h"
 #include "dialog_fixture.h"
 #include "probe/discovery.h"
 #include "probe/file_probes.h"

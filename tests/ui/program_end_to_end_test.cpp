@@ -2,6 +2,7 @@
 // whose mosswin.ini lies in the prefix's Windows folder; driven from outside.
 
 #include "activation/activation_run.h"
+#include "activation/texts.h"
 #include "dialog_fixture.h"
 #include "probe/discovery.h"
 #include "program_driver.h"

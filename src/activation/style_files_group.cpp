@@ -1,7 +1,6 @@
-#include "activation/file_actions.h"
+#include "activation/style_files_group.h"
 
-#include "activation/activation_plan.h"
-#include "activation/file_copy.h"
+#include "activation/logged_file_actions.h"
 
 namespace {
 
@@ -28,20 +27,19 @@ void Install(RunContext& run, const ActivationFile& file) {
         ReportError(run, "file to copy, " + file.file + " does not exist in " + file.sourceFolder);
         return;
     }
-    InstallFile(run, file.SourcePath(), file.Path(), file.BackupPath(),
-                "copy " + file.file + " from " + file.sourceFolder + " to " + file.folder);
+    InstallFile(run, file, "copy " + file.file + " from " + file.sourceFolder + " to " + file.folder);
 }
 
 }  // namespace
 
 void BackUpAndReplaceMxFiles(RunContext& run) {
-    const std::vector<ActivationFile> files = ActivationFiles(run.state, run.payloadFolder);
+    const ActivationPlan& plan = run.plan;
     // Each backup before the copy that replaces the same file.
-    BackUp(run, files[kMxRoadPss]);
-    BackUp(run, files[kMxRoadFns]);
-    Install(run, files[kMxRoadPss]);
-    Install(run, files[kMxRoadFns]);
-    BackUp(run, files[kDefmods]);
-    Install(run, files[kDefmods]);
-    BackUp(run, files[kMosswinIni]);
+    BackUp(run, plan.stylesPss);
+    BackUp(run, plan.stylesFns);
+    Install(run, plan.stylesPss);
+    Install(run, plan.stylesFns);
+    BackUp(run, plan.defaults);
+    Install(run, plan.defaults);
+    BackUp(run, plan.profile);
 }

@@ -1,7 +1,6 @@
-#include "activation/autocad_files.h"
+#include "activation/autocad_files_group.h"
 
-#include "activation/activation_plan.h"
-#include "activation/file_copy.h"
+#include "activation/logged_file_actions.h"
 
 namespace {
 
@@ -12,24 +11,24 @@ void InstallMenuFile(RunContext& run, const ActivationFile& menu) {
         ReportError(run, "Can't update the AutoCAD mnu file - File does not exist: " + menu.SourcePath());
         return;
     }
-    InstallFile(run, menu.SourcePath(), menu.Path(), menu.BackupPath(),
+    InstallFile(run, menu,
                 "update the AutoCAD mnu file - copy " + menu.file + " from " + menu.sourceFolder + " to " +
                     menu.folder);
 }
 
-void UpdateMenu(RunContext& run, const std::vector<ActivationFile>& files) {
+void UpdateMenu(RunContext& run) {
     if (run.state.MxFolder.empty()) {
         ReportError(run, std::string("Can't update the AutoCAD mnu file") + kMxFolderUnknown);
         return;
     }
-    const std::string& menuFolder = files[kMenuMnu].folder;
+    const std::string& menuFolder = run.plan.Menu().folder;
     if (!run.effects.Exists(menuFolder)) {
         ReportError(run, "Can't update the AutoCAD mnu file - Folder does not exist: " + menuFolder);
         return;
     }
     // A missing menu file has nothing to lose: BackUpFile writes nothing then.
-    for (std::size_t menu = kMenuMnu; menu <= kMenuMnc; ++menu) BackUpFile(run, files[menu]);
-    InstallMenuFile(run, files[kMenuMnu]);
+    for (const ActivationFile& menu : run.plan.menuFiles) BackUpFile(run, menu);
+    InstallMenuFile(run, run.plan.Menu());
 }
 
 void AddToolbarBitmap(RunContext& run, const ActivationFile& bitmap) {
@@ -41,7 +40,7 @@ void AddToolbarBitmap(RunContext& run, const ActivationFile& bitmap) {
         ReportError(run, "Can't update the toolbar bitmap - File does not exist: " + bitmap.SourcePath());
         return;
     }
-    InstallFile(run, bitmap.SourcePath(), bitmap.Path(), bitmap.BackupPath(),
+    InstallFile(run, bitmap,
                 "add new toolbar bitmaps - copy " + bitmap.file + " from " + bitmap.sourceFolder + " to " +
                     bitmap.folder);
 }
@@ -49,8 +48,6 @@ void AddToolbarBitmap(RunContext& run, const ActivationFile& bitmap) {
 }  // namespace
 
 void InstallAutoCadFiles(RunContext& run) {
-    const std::vector<ActivationFile> files = ActivationFiles(run.state, run.payloadFolder);
-    UpdateMenu(run, files);
-    AddToolbarBitmap(run, files[kToolbarCvr]);
-    AddToolbarBitmap(run, files[kToolbarCvs]);
+    UpdateMenu(run);
+    for (const ActivationFile& bitmap : run.plan.toolbarBitmaps) AddToolbarBitmap(run, bitmap);
 }
