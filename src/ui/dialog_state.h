@@ -5,7 +5,7 @@
 #include "probe/platform.h"
 #include "probe/unique_handle.h"
 #include "ui/dialog_fonts.h"
-#include "ui/layout.h"
+#include "ui/form_layout.h"
 
 #include <windows.h>
 

@@ -7,7 +7,7 @@
 #include "program_driver.h"
 #include "support/mx_installation.h"
 #include "ui/dialog_state.h"
-#include "ui/layout.h"
+#include "ui/form_layout.h"
 
 #include <map>
 

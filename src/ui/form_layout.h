@@ -1,6 +1,7 @@
 #pragma once
-// The dialog's run-time layout as arithmetic on its measurements, so that it can
-// be checked without a window. Every length is in twips (1440 to the inch).
+// The dialog's run-time layout as pure arithmetic on its measurements, so that
+// it can be checked without a window; dialog_layout.h measures the real window
+// and applies the result. Every length is in twips (1440 to the inch).
 
 #include <optional>
 
