@@ -144,6 +144,12 @@ void KeepTabStopOnChosenOption(const DialogState& state) {
     }
 }
 
+void FocusChosenOption(const DialogState& state) {
+    const int chosen = ::IsDlgButtonChecked(state.dialog, kIdOptionDiri02) == BST_CHECKED ? kIdOptionDiri02
+                                                                                          : kIdOptionVuzo04;
+    ::SendMessageA(state.dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(state.dialog, chosen)), TRUE);
+}
+
 void LogoSizeTwips(const DialogState& state, double& width, double& height) {
     BITMAP picture{};
     if (state.logo && ::GetObjectA(state.logo.Get(), sizeof picture, &picture) == sizeof picture) {

@@ -167,9 +167,7 @@ MainDialogPtr CreateMainDialog(HINSTANCE instance, Platform& platform, const std
 void ShowMainDialog(const DialogState& state, int showCommand) {
     ::ShowWindow(state.dialog, showCommand);
     ::SetForegroundWindow(state.dialog);
-    const int chosen = ::IsDlgButtonChecked(state.dialog, kIdOptionDiri02) == BST_CHECKED ? kIdOptionDiri02
-                                                                                          : kIdOptionVuzo04;
-    ::SendMessageA(state.dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(state.dialog, chosen)), TRUE);
+    FocusChosenOption(state);
 }
 
 void DispatchDialogMessage(const DialogState& state, MSG& message) {

@@ -13,6 +13,8 @@ namespace {
 
 std::string SystemNotepad(FakePlatform& platform) { return GetSystemFolder(platform) + "\\notepad.exe"; }
 
+constexpr UINT kSummaryStyle = MB_YESNO | MB_ICONINFORMATION;
+
 }  // namespace
 
 TEST_F(DialogTest, OpensWithTheDiscoveredStatusAndVuzo04Chosen) {
@@ -24,6 +26,7 @@ TEST_F(DialogTest, OpensWithTheDiscoveredStatusAndVuzo04Chosen) {
     EXPECT_TRUE(Checked(kIdOptionVuzo04));
     EXPECT_FALSE(Checked(kIdOptionDiri02));
     EXPECT_FALSE(Visible(kIdActionsLogLink)) << "no actions log yet";
+    EXPECT_TRUE(::IsWindowEnabled(Item(kIdOk)));
     EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -35,6 +38,72 @@ TEST_F(DialogTest, FailedDiscoveryLeavesTheStatusUnknownAndTheDialogOpens) {
     EXPECT_EQ(platform.messages[0].title, kDiscoveryTitle);
     EXPECT_EQ(Text(kIdText4), "MX version: Unknown");
     EXPECT_EQ(Text(kIdText5), "Corvane MX customisation version: Unknown");
+}
+
+// A failed discovery leaves an incomplete record, and a run on it would write a
+// log full of wrong lines: OK is greyed out, Enter (the dialog manager's OK)
+// does nothing, and OK is offered again once a refresh succeeds.
+TEST_F(DialogTest, FailedDiscoveryGreysOutOkUntilARefreshSucceeds) {
+    struct Case {
+        const char* name;
+        bool readOnly;  // else missing
+        const char* message;
+    };
+    const Case cases[] = {
+        {"mosswin.ini missing", false, "Can't find the MX ini file - Contact Orlimar"},
+        {"mosswin.ini read-only (unprivileged only: Wine ignores it for root)", true,
+         "You don't have write access to mosswin.ini - Check with your system administrator"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.messages.clear();
+        if (c.readOnly) {
+            SetReadOnly(installation.iniPath, true);
+        } else {
+            RemoveTree(installation.iniPath);
+        }
+        Open();
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].text, c.message);
+        EXPECT_FALSE(::IsWindowEnabled(Item(kIdOk)));
+        PressKey(kIdOptionVuzo04, VK_RETURN);
+        EXPECT_EQ(platform.messages.size(), 1u) << "Enter asked nothing";
+        EXPECT_FALSE(FileExists(installation.LogPath())) << "and ran nothing";
+
+        if (c.readOnly) {
+            SetReadOnly(installation.iniPath, false);
+        } else {
+            WriteFileBytes(installation.iniPath, installation.StandardIni());
+        }
+        RefreshDialog(State());
+        EXPECT_TRUE(::IsWindowEnabled(Item(kIdOk)));
+        EXPECT_EQ(Text(kIdText4), "MX version: 10.01 test");
+        platform.answers = {IDNO};
+        PressKey(kIdOptionVuzo04, VK_RETURN);
+        ASSERT_EQ(platform.messages.size(), 2u);
+        EXPECT_EQ(platform.messages[1].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION)) << "Enter asks again";
+    }
+}
+
+// The refresh after a run finds mosswin.ini gone (here it goes while the summary
+// is up). OK had the keyboard focus, as after a click on it: it is greyed out,
+// and the focus goes to the chosen edition, not with OK to no window at all,
+// which would leave every key unanswered.
+TEST_F(DialogTest, RefreshFailingAfterARunGreysOutOkAndKeepsTheKeyboard) {
+    Open();
+    ShowMainDialog(State(), SW_SHOW);
+    ::SetFocus(Item(kIdOk));
+    ASSERT_EQ(::GetFocus(), Item(kIdOk));
+    platform.answers = {IDYES, IDNO};
+    platform.onMessage = [&](const RecordedMessage& message) {
+        if (message.style == kSummaryStyle) RemoveTree(installation.iniPath);
+    };
+    Click(kIdOk);
+
+    ASSERT_EQ(platform.messages.size(), 3u);
+    EXPECT_EQ(platform.messages[2].text, "Can't find the MX ini file - Contact Orlimar");
+    EXPECT_FALSE(::IsWindowEnabled(Item(kIdOk)));
+    EXPECT_EQ(::GetFocus(), Item(kIdOptionVuzo04));
 }
 
 TEST_F(DialogTest, AnExistingLogShowsItsLinkAtOnce) {

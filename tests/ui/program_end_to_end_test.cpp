@@ -146,6 +146,7 @@ TEST(ProgramEndToEnd, DiscoveryMessageComesBeforeTheDialogShows) {
     ASSERT_TRUE(WaitFor([&] { return (dialog = FindDialog(program.ProcessId(), kDialogTitle)) != nullptr; }));
     EXPECT_EQ(WindowText(::GetDlgItem(dialog, kIdText4)), "MX version: Unknown");
     EXPECT_EQ(WindowText(::GetDlgItem(dialog, kIdText5)), "Corvane MX customisation version: Unknown");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, kIdOk))) << "no run on what discovery could not read";
     PostClick(::GetDlgItem(dialog, kIdCancel));
     EXPECT_EQ(program.WaitForExit(10000), 0u);
 }
