@@ -1,4 +1,5 @@
 #include "activation/activation_run.h"
+#include "activation/run_lock.h"
 #include "dialog_fixture.h"
 #include "probe/discovery.h"
 #include "probe/file_probes.h"
@@ -7,11 +8,24 @@
 #include "support/temp_folder.h"
 #include "ui/dialog_commands.h"
 
+#include <optional>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace {
 
 std::string SystemNotepad(FakePlatform& platform) { return GetSystemFolder(platform) + "\\notepad.exe"; }
+
+// Whether another run could start now. It tries the workstation's run lock on a
+// thread of its own, as another process would (the lock belongs to the thread
+// that took it, which may take it again), and lets it go at once.
+bool AnotherRunCouldStart() {
+    bool taken = false;
+    std::thread other([&] { taken = RunLock::TryTake().has_value(); });
+    other.join();
+    return taken;
+}
 
 constexpr UINT kSummaryStyle = MB_YESNO | MB_ICONINFORMATION;
 
@@ -251,6 +265,48 @@ TEST_F(DialogTest, LinksShowTheirFileInTheSystemNotepadOrSayItIsMissing) {
     for (const RecordedMessage& message : platform.messages) {
         EXPECT_EQ(message.title, kCustomisationTitle);
         EXPECT_EQ(message.style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    }
+}
+
+// A deployment that starts while the dialog's run is going must find the run
+// lock taken, from the confirmed question to the run's last box and Notepad on
+// its log: two runs would mix their files. The question itself holds nothing,
+// so that a dialog left at it blocks no deployment, and the run lets go at its end.
+TEST_F(DialogTest, TheRunHoldsTheLockThroughItsBoxesAndNotepad) {
+    struct Case {
+        const char* name;
+        bool publicStylesMissing;  // the run warns of it in a box of its own
+        bool showLog;              // Yes to the summary's question: Notepad on the log
+    };
+    const Case cases[] = {
+        {"a clean run: its summary", false, false},
+        {"its summary, then Notepad on the log", false, true},
+        {"a warning during the run, then its summary", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.publicStylesMissing) RemoveTree(installation.publicStylesFolder);
+        platform.messages.clear();
+        platform.runs.clear();
+        Open();
+        platform.answers = {IDYES, c.showLog ? IDYES : IDNO};
+        std::vector<bool> couldStartAtBox;
+        std::optional<bool> couldStartInNotepad;
+        platform.onMessage = [&](const RecordedMessage&) { couldStartAtBox.push_back(AnotherRunCouldStart()); };
+        platform.onRun = [&](const RecordedRun&) { couldStartInNotepad = AnotherRunCouldStart(); };
+        Click(kIdOk);
+
+        ASSERT_GE(platform.messages.size(), c.publicStylesMissing ? 3u : 2u);
+        ASSERT_EQ(couldStartAtBox.size(), platform.messages.size());
+        EXPECT_EQ(platform.messages.back().style, kSummaryStyle) << platform.messages.back().text;
+        EXPECT_TRUE(couldStartAtBox[0]) << "at the question";
+        for (std::size_t i = 1; i < platform.messages.size(); ++i) {
+            EXPECT_FALSE(couldStartAtBox[i]) << platform.messages[i].text;
+        }
+        EXPECT_EQ(couldStartInNotepad, c.showLog ? std::optional<bool>(false) : std::nullopt);
+        EXPECT_TRUE(AnotherRunCouldStart()) << "after the run";
+        platform.onMessage = nullptr;
+        platform.onRun = nullptr;
     }
 }
 
