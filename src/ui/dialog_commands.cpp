@@ -9,6 +9,7 @@
 #include "probe/file_probes.h"
 #include "probe/notepad.h"
 #include "probe/paths.h"
+#include "ui/dialog_controls.h"
 #include "ui/dialog_layout.h"
 
 namespace {
@@ -20,6 +21,18 @@ std::string SelectedEdition(const DialogState& state) {
     if (::IsDlgButtonChecked(state.dialog, kIdOptionDiri02) == BST_CHECKED) return kEditionDiri02;
     if (::IsDlgButtonChecked(state.dialog, kIdOptionVuzo04) == BST_CHECKED) return kEditionVuzo04;
     return {};
+}
+
+// OK runs on what discovery read. On the incomplete record that a failed
+// discovery leaves, a run would look for MX in folders it never found and write
+// a log full of wrong lines: OK is greyed out until a refresh succeeds.
+// A control disabled while it has the keyboard focus takes the focus with it
+// (to no window at all), and keys would reach no control: the focus moves to
+// the chosen edition first.
+void OfferOk(const DialogState& state, bool offered) {
+    const HWND ok = ::GetDlgItem(state.dialog, kIdOk);
+    if (!offered && ::GetFocus() == ok) FocusChosenOption(state);
+    ::EnableWindow(ok, offered ? TRUE : FALSE);
 }
 
 void ShowFileInNotepad(DialogState& state, const std::string& path) {
@@ -49,10 +62,12 @@ void RefreshDialog(DialogState& state) {
     SetControlText(state, kIdText4, kMxVersionUnknown);
     SetControlText(state, kIdText5, kActiveVersionUnknown);
     LayoutDialog(state);
-    if (ReadMxConfiguration(state.installation, state.platform)) {
+    const bool discovered = ReadMxConfiguration(state.installation, state.platform);
+    if (discovered) {
         SetControlText(state, kIdText4, MxVersionStatus(state.installation));
         SetControlText(state, kIdText5, ActiveVersionStatus(state.installation));
     }
+    OfferOk(state, discovered);
     const bool logExists = FileExists(ActionsLogPath(state.payloadFolder));
     ::ShowWindow(::GetDlgItem(state.dialog, kIdActionsLogLink), logExists ? SW_SHOWNA : SW_HIDE);
 }

@@ -11,8 +11,9 @@ std::string HelpFilePath(const std::string& payloadFolder);
 // The three-line question asked before a run.
 std::string ConfirmationPrompt(const std::string& edition);
 
-// The status texts to "Unknown", the layout, discovery, and the actions-log
-// link shown exactly while the log exists. The choice of edition is left alone.
+// The status texts to "Unknown", the layout, discovery, OK offered exactly
+// while discovery succeeds, and the actions-log link shown exactly while the log
+// exists. The choice of edition is left alone.
 void RefreshDialog(DialogState& state);
 
 // OK: the chosen edition, confirmation, the activation run, and a refresh when

@@ -1,5 +1,6 @@
 #include "ui/dialog_controls.h"
 
+#include "ui/dialog_design.h"
 #include "ui/gdi_scope.h"
 #include "ui/resources/resource_ids.h"
 
@@ -20,9 +21,7 @@ struct ControlDesign {
     FontKind font;
 };
 
-// The group's contents are positioned from the group's corner.
-constexpr float kFrame3Left = 240;
-constexpr float kFrame3Top = 2160;
+// A place inside Frame3, given from its corner.
 TwipRect InFrame3(float left, float top, float width, float height) {
     return {kFrame3Left + left, kFrame3Top + top, width, height};
 }
@@ -145,6 +144,12 @@ void KeepTabStopOnChosenOption(const DialogState& state) {
     }
 }
 
+void FocusChosenOption(const DialogState& state) {
+    const int chosen = ::IsDlgButtonChecked(state.dialog, kIdOptionDiri02) == BST_CHECKED ? kIdOptionDiri02
+                                                                                          : kIdOptionVuzo04;
+    ::SendMessageA(state.dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(state.dialog, chosen)), TRUE);
+}
+
 void LogoSizeTwips(const DialogState& state, double& width, double& height) {
     BITMAP picture{};
     if (state.logo && ::GetObjectA(state.logo.Get(), sizeof picture, &picture) == sizeof picture) {
@@ -152,8 +157,8 @@ void LogoSizeTwips(const DialogState& state, double& width, double& height) {
         height = PixelsToTwips(std::abs(picture.bmHeight), state.dpiY);
         return;
     }
-    width = 2475;
-    height = 510;
+    width = kDesignedLogoWidth;
+    height = kDesignedLogoHeight;
 }
 
 namespace {
@@ -164,10 +169,10 @@ RECT PixelRect(const DialogState& state, const TwipRect& place) {
     return {left, top, left + TwipsToPixels(place.width, state.dpiX), top + TwipsToPixels(place.height, state.dpiY)};
 }
 
-// A line one pixel thick from (left, y) to (right, y), in twips.
-void DrawRule(const DialogState& state, HDC dc, float left, float right, float y, int systemColour) {
+// A rule one pixel thick across the design's width, `y` twips down.
+void DrawRule(const DialogState& state, HDC dc, float y, int systemColour) {
     const int top = TwipsToPixels(y, state.dpiY);
-    const RECT rule{TwipsToPixels(left, state.dpiX), top, TwipsToPixels(right, state.dpiX), top + 1};
+    const RECT rule{TwipsToPixels(kRuleLeft, state.dpiX), top, TwipsToPixels(kRuleRight, state.dpiX), top + 1};
     ::FillRect(dc, &rule, ::GetSysColorBrush(systemColour));
 }
 
@@ -188,11 +193,10 @@ void PaintDialog(const DialogState& state, HDC dc) {
     const RECT band = PixelRect(state, state.band);
     ::FillRect(dc, &band, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     DrawLogo(state, dc);
-    DrawRule(state, dc, 0, 7440, 960, COLOR_HIGHLIGHT);
-    DrawRule(state, dc, 0, 7440, 1920, COLOR_HIGHLIGHT);
-    // Line3 and Line4 together: a double rule above the buttons.
-    DrawRule(state, dc, 0, 7440, 4680, COLOR_HIGHLIGHT);
-    DrawRule(state, dc, 0, 7440, 4690, COLOR_BTNHIGHLIGHT);
+    DrawRule(state, dc, kLine1Top, COLOR_HIGHLIGHT);
+    DrawRule(state, dc, kLine2Top, COLOR_HIGHLIGHT);
+    DrawRule(state, dc, kLine3Top, COLOR_HIGHLIGHT);
+    DrawRule(state, dc, kLine4Top, COLOR_BTNHIGHLIGHT);
 }
 
 HBRUSH ControlColours(const DialogState& state, HWND control, HDC dc) {

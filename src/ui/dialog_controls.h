@@ -20,6 +20,9 @@ bool CreateDialogControls(DialogState& state);
 // chosen edition; the arrow keys move between the two.
 void KeepTabStopOnChosenOption(const DialogState& state);
 
+// Gives the keyboard focus to the chosen option, as Tab would.
+void FocusChosenOption(const DialogState& state);
+
 // Moves a control to a place given in twips of the dialog's client area.
 void PlaceControl(const DialogState& state, int id, const TwipRect& place);
 

@@ -1,8 +1,9 @@
 #pragma once
-// Applies the run-time layout to the real dialog.
+// Applies the run-time layout to the real dialog: measures the window, has
+// form_layout.h work out the places, and moves the window and controls there.
 
 #include "ui/dialog_state.h"
-#include "ui/layout.h"
+#include "ui/form_layout.h"
 
 #include <optional>
 

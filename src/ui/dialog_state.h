@@ -4,8 +4,9 @@
 #include "probe/installation_state.h"
 #include "probe/platform.h"
 #include "probe/unique_handle.h"
+#include "ui/dialog_design.h"
 #include "ui/dialog_fonts.h"
-#include "ui/layout.h"
+#include "ui/form_layout.h"
 
 #include <windows.h>
 
@@ -50,8 +51,8 @@ struct DialogState {
     HCURSOR linkCursor = nullptr;   // shared resource, never destroyed
 
     // Where the drawn band and logo go; the design places them until the first layout.
-    TwipRect band{0, 0, 7480, 975};
-    TwipRect logoPlace{4920, 240, 2475, 510};
+    TwipRect band = kDesignedBand;
+    TwipRect logoPlace = kDesignedLogo;
 };
 
 // Text written into a control; never read back.

@@ -3,6 +3,8 @@
 #include "activation/texts.h"
 #include "ui/dialog_commands.h"
 #include "ui/dialog_controls.h"
+#include "ui/dialog_design.h"
+#include "ui/dialog_layout.h"
 #include "ui/gdi_scope.h"
 #include "ui/resources/resource_ids.h"
 
@@ -24,7 +26,7 @@ std::vector<WORD> DialogTemplate() {
                                0, 0, 100, 100,  // replaced once the controls exist
                                0,  // no menu
                                0};  // the standard dialog class
-    for (const char* c = "Activate Customisation"; *c != '\0'; ++c) words.push_back(static_cast<WORD>(*c));
+    for (const char* c = kDialogTitle; *c != '\0'; ++c) words.push_back(static_cast<WORD>(*c));
     words.push_back(0);
     return words;
 }
@@ -120,9 +122,9 @@ void SetIcons(const DialogState& state) {
     if (small != nullptr) ::SendMessageA(state.dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
 }
 
-// The designed client area, 7470 x 5400 twips, until the layout sizes the window.
+// The designed client area until the layout sizes the window.
 void SetDesignedSize(const DialogState& state) {
-    RECT area{0, 0, TwipsToPixels(7470, state.dpiX), TwipsToPixels(5400, state.dpiY)};
+    RECT area{0, 0, TwipsToPixels(kDesignedClientWidth, state.dpiX), TwipsToPixels(kDesignedClientHeight, state.dpiY)};
     ::AdjustWindowRectEx(&area, static_cast<DWORD>(::GetWindowLongPtrA(state.dialog, GWL_STYLE)), FALSE,
                          static_cast<DWORD>(::GetWindowLongPtrA(state.dialog, GWL_EXSTYLE)));
     ::SetWindowPos(state.dialog, nullptr, 0, 0, area.right - area.left, area.bottom - area.top,
@@ -165,9 +167,7 @@ MainDialogPtr CreateMainDialog(HINSTANCE instance, Platform& platform, const std
 void ShowMainDialog(const DialogState& state, int showCommand) {
     ::ShowWindow(state.dialog, showCommand);
     ::SetForegroundWindow(state.dialog);
-    const int chosen = ::IsDlgButtonChecked(state.dialog, kIdOptionDiri02) == BST_CHECKED ? kIdOptionDiri02
-                                                                                          : kIdOptionVuzo04;
-    ::SendMessageA(state.dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(state.dialog, chosen)), TRUE);
+    FocusChosenOption(state);
 }
 
 void DispatchDialogMessage(const DialogState& state, MSG& message) {

@@ -37,7 +37,7 @@ MainDialogPtr CreateMainDialog(HINSTANCE instance, Platform& platform, const std
                                const std::function<void(HWND)>& beforeRefresh = {});
 
 // Shows the dialog with the keyboard focus on the chosen edition, so that Enter
-// means OK from the start.
+// means OK from the start (while OK is offered).
 void ShowMainDialog(const DialogState& state, int showCommand);
 
 // One message through the dialog manager (Tab, Enter, Escape, arrows) or to

@@ -1,4 +1,5 @@
 #include "activation/activation_run.h"
+#include "activation/run_lock.h"
 #include "activation/texts.h"
 #include "dialog_fixture.h"
 #include "probe/discovery.h"
@@ -8,11 +9,26 @@
 #include "support/temp_folder.h"
 #include "ui/dialog_commands.h"
 
+#include <optional>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace {
 
 std::string SystemNotepad(FakePlatform& platform) { return GetSystemFolder(platform) + "\\notepad.exe"; }
+
+// Whether another run could start now. It tries the workstation's run lock on a
+// thread of its own, as another process would (the lock belongs to the thread
+// that took it, which may take it again), and lets it go at once.
+bool AnotherRunCouldStart() {
+    bool taken = false;
+    std::thread other([&] { taken = RunLock::TryTake().has_value(); });
+    other.join();
+    return taken;
+}
+
+constexpr UINT kSummaryStyle = MB_YESNO | MB_ICONINFORMATION;
 
 }  // namespace
 
@@ -25,6 +41,7 @@ TEST_F(DialogTest, OpensWithTheDiscoveredStatusAndVuzo04Chosen) {
     EXPECT_TRUE(Checked(kIdOptionVuzo04));
     EXPECT_FALSE(Checked(kIdOptionDiri02));
     EXPECT_FALSE(Visible(kIdActionsLogLink)) << "no actions log yet";
+    EXPECT_TRUE(::IsWindowEnabled(Item(kIdOk)));
     EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -36,6 +53,72 @@ TEST_F(DialogTest, FailedDiscoveryLeavesTheStatusUnknownAndTheDialogOpens) {
     EXPECT_EQ(platform.messages[0].title, kDiscoveryTitle);
     EXPECT_EQ(Text(kIdText4), "MX version: Unknown");
     EXPECT_EQ(Text(kIdText5), "Corvane MX customisation version: Unknown");
+}
+
+// A failed discovery leaves an incomplete record, and a run on it would write a
+// log full of wrong lines: OK is greyed out, Enter (the dialog manager's OK)
+// does nothing, and OK is offered again once a refresh succeeds.
+TEST_F(DialogTest, FailedDiscoveryGreysOutOkUntilARefreshSucceeds) {
+    struct Case {
+        const char* name;
+        bool readOnly;  // else missing
+        const char* message;
+    };
+    const Case cases[] = {
+        {"mosswin.ini missing", false, "Can't find the MX ini file - Contact Orlimar"},
+        {"mosswin.ini read-only (unprivileged only: Wine ignores it for root)", true,
+         "You don't have write access to mosswin.ini - Check with your system administrator"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.messages.clear();
+        if (c.readOnly) {
+            SetReadOnly(installation.iniPath, true);
+        } else {
+            RemoveTree(installation.iniPath);
+        }
+        Open();
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].text, c.message);
+        EXPECT_FALSE(::IsWindowEnabled(Item(kIdOk)));
+        PressKey(kIdOptionVuzo04, VK_RETURN);
+        EXPECT_EQ(platform.messages.size(), 1u) << "Enter asked nothing";
+        EXPECT_FALSE(FileExists(installation.LogPath())) << "and ran nothing";
+
+        if (c.readOnly) {
+            SetReadOnly(installation.iniPath, false);
+        } else {
+            WriteFileBytes(installation.iniPath, installation.StandardIni());
+        }
+        RefreshDialog(State());
+        EXPECT_TRUE(::IsWindowEnabled(Item(kIdOk)));
+        EXPECT_EQ(Text(kIdText4), "MX version: 10.01 test");
+        platform.answers = {IDNO};
+        PressKey(kIdOptionVuzo04, VK_RETURN);
+        ASSERT_EQ(platform.messages.size(), 2u);
+        EXPECT_EQ(platform.messages[1].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION)) << "Enter asks again";
+    }
+}
+
+// The refresh after a run finds mosswin.ini gone (here it goes while the summary
+// is up). OK had the keyboard focus, as after a click on it: it is greyed out,
+// and the focus goes to the chosen edition, not with OK to no window at all,
+// which would leave every key unanswered.
+TEST_F(DialogTest, RefreshFailingAfterARunGreysOutOkAndKeepsTheKeyboard) {
+    Open();
+    ShowMainDialog(State(), SW_SHOW);
+    ::SetFocus(Item(kIdOk));
+    ASSERT_EQ(::GetFocus(), Item(kIdOk));
+    platform.answers = {IDYES, IDNO};
+    platform.onMessage = [&](const RecordedMessage& message) {
+        if (message.style == kSummaryStyle) RemoveTree(installation.iniPath);
+    };
+    Click(kIdOk);
+
+    ASSERT_EQ(platform.messages.size(), 3u);
+    EXPECT_EQ(platform.messages[2].text, "Can't find the MX ini file - Contact Orlimar");
+    EXPECT_FALSE(::IsWindowEnabled(Item(kIdOk)));
+    EXPECT_EQ(::GetFocus(), Item(kIdOptionVuzo04));
 }
 
 TEST_F(DialogTest, AnExistingLogShowsItsLinkAtOnce) {
@@ -183,6 +266,48 @@ TEST_F(DialogTest, LinksShowTheirFileInTheSystemNotepadOrSayItIsMissing) {
     for (const RecordedMessage& message : platform.messages) {
         EXPECT_EQ(message.title, kCustomisationTitle);
         EXPECT_EQ(message.style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    }
+}
+
+// A deployment that starts while the dialog's run is going must find the run
+// lock taken, from the confirmed question to the run's last box and Notepad on
+// its log: two runs would mix their files. The question itself holds nothing,
+// so that a dialog left at it blocks no deployment, and the run lets go at its end.
+TEST_F(DialogTest, TheRunHoldsTheLockThroughItsBoxesAndNotepad) {
+    struct Case {
+        const char* name;
+        bool publicStylesMissing;  // the run warns of it in a box of its own
+        bool showLog;              // Yes to the summary's question: Notepad on the log
+    };
+    const Case cases[] = {
+        {"a clean run: its summary", false, false},
+        {"its summary, then Notepad on the log", false, true},
+        {"a warning during the run, then its summary", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.publicStylesMissing) RemoveTree(installation.publicStylesFolder);
+        platform.messages.clear();
+        platform.runs.clear();
+        Open();
+        platform.answers = {IDYES, c.showLog ? IDYES : IDNO};
+        std::vector<bool> couldStartAtBox;
+        std::optional<bool> couldStartInNotepad;
+        platform.onMessage = [&](const RecordedMessage&) { couldStartAtBox.push_back(AnotherRunCouldStart()); };
+        platform.onRun = [&](const RecordedRun&) { couldStartInNotepad = AnotherRunCouldStart(); };
+        Click(kIdOk);
+
+        ASSERT_GE(platform.messages.size(), c.publicStylesMissing ? 3u : 2u);
+        ASSERT_EQ(couldStartAtBox.size(), platform.messages.size());
+        EXPECT_EQ(platform.messages.back().style, kSummaryStyle) << platform.messages.back().text;
+        EXPECT_TRUE(couldStartAtBox[0]) << "at the question";
+        for (std::size_t i = 1; i < platform.messages.size(); ++i) {
+            EXPECT_FALSE(couldStartAtBox[i]) << platform.messages[i].text;
+        }
+        EXPECT_EQ(couldStartInNotepad, c.showLog ? std::optional<bool>(false) : std::nullopt);
+        EXPECT_TRUE(AnotherRunCouldStart()) << "after the run";
+        platform.onMessage = nullptr;
+        platform.onRun = nullptr;
     }
 }
 

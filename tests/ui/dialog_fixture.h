@@ -46,6 +46,11 @@ protected:
     bool Visible(int id) const { return (::GetWindowLongPtrA(Item(id), GWL_STYLE) & WS_VISIBLE) != 0; }
     // A click as the user makes it; returns once the command has run.
     void Click(int id) { ::SendMessageA(Item(id), BM_CLICK, 0, 0); }
+    // A key pressed at a control, as the message loop hands it to the dialog manager.
+    void PressKey(int id, WPARAM key) {
+        MSG message{Item(id), WM_KEYDOWN, key, 1, 0, {}};
+        DispatchDialogMessage(State(), message);
+    }
 
     MxInstallation installation;
     FakePlatform platform;

@@ -3,16 +3,6 @@
 
 #include <vector>
 
-namespace {
-
-// A key as the message loop hands it to the dialog manager.
-void PressKey(const DialogState& state, HWND target, WPARAM key) {
-    MSG message{target, WM_KEYDOWN, key, 1, 0, {}};
-    DispatchDialogMessage(state, message);
-}
-
-}  // namespace
-
 TEST_F(DialogTest, SecondLayoutChangesNothing) {
     Open();
     RECT before{};
@@ -53,11 +43,11 @@ TEST_F(DialogTest, TabFollowsTheDesignedOrderThroughTheFocusableControls) {
 TEST_F(DialogTest, EnterMeansOkAndEscapeMeansCancel) {
     Open();
     platform.answers = {IDNO};
-    PressKey(State(), Item(kIdOptionVuzo04), VK_RETURN);
+    PressKey(kIdOptionVuzo04, VK_RETURN);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION)) << "the OK command asked";
 
-    PressKey(State(), Item(kIdOptionVuzo04), VK_ESCAPE);
+    PressKey(kIdOptionVuzo04, VK_ESCAPE);
     EXPECT_EQ(Window(), nullptr) << "closed";
     EXPECT_EQ(platform.messages.size(), 1u) << "no question on closing";
 }

@@ -7,42 +7,41 @@
 #include "probe/discovery.h"
 #include "program_driver.h"
 #include "support/mx_installation.h"
+#include "ui/dialog_layout.h"
 #include "ui/dialog_state.h"
-#include "ui/layout.h"
 
 #include <map>
 
 namespace {
 
-constexpr const char* kDialogTitle = "Activate Customisation";
-
 struct ExpectedControl {
     std::string text;
-    TwipRect place;
+    RECT place;  // pixels in the client area
     bool visible;
 };
 
-// As designed; the buttons where the layout puts them when "A" measures 240
-// twips (Wine's "MS Sans Serif" at 96 DPI).
+// As designed, at 96 DPI: the design's twips at 15 to the pixel, and the
+// buttons where the layout puts them when "A" measures 16 pixels (Wine's
+// "MS Sans Serif"), U = 20 twips.
 std::map<int, ExpectedControl> ExpectedControls() {
     return {
-        {kIdText1, {"Corvane MX Customisation", {120, 360, 4695, 375}, true}},
-        {kIdText2, {"Active versions.", {480, 1080, 1455, 195}, true}},
-        {kIdText4, {"MX version: 10.01 test", {480, 1320, 4935, 195}, true}},
-        {kIdText5, {"Corvane MX customisation version: Not found", {480, 1560, 4935, 255}, true}},
-        {kIdActionsLogLink, {"Existing actions log file", {5520, 1530, 1695, 240}, false}},
-        {kIdFrame3, {"Select the customisation  to activate, then click OK", {240, 2160, 6975, 2055}, true}},
-        {kIdOptionDiri02, {"Activate Corvane MX customisation DIRI02", {480, 2520, 6495, 255}, true}},
-        {kIdOptionVuzo04, {"Activate Corvane MX customisation VUZO04", {480, 3000, 6495, 255}, true}},
-        {kIdFrame4, {"", {480, 3480, 6495, 30}, true}},
-        {kIdLabel1, {"Note: To restore the MX defaults for styles, macros and", {480, 3600, 3975, 255}, true}},
-        {kIdMossiniLink, {"mosswin.ini", {4415, 3580, 855, 240}, true}},
-        {kIdLabel3, {"file settings use:" + std::string(38, ' '), {5280, 3600, 1215, 255}, true}},
-        {kIdLabel4, {"Start > Control Panel > MX > Reset Configuration", {480, 3840, 4695, 255}, true}},
-        {kIdText3, {"Technical support - mx.support@corvane.example", {480, 4320, 6375, 255}, true}},
-        {kIdHelp, {"Help", {3360, 4860, 1120, 340}, true}},
-        {kIdOk, {"OK", {4720, 4860, 1120, 340}, true}},
-        {kIdCancel, {"Cancel", {6080, 4860, 1120, 340}, true}},
+        {kIdText1, {"Corvane MX Customisation", {8, 24, 321, 49}, true}},
+        {kIdText2, {"Active versions.", {32, 72, 129, 85}, true}},
+        {kIdText4, {"MX version: 10.01 test", {32, 88, 361, 101}, true}},
+        {kIdText5, {"Corvane MX customisation version: Not found", {32, 104, 361, 121}, true}},
+        {kIdActionsLogLink, {"Existing actions log file", {368, 102, 481, 118}, false}},
+        {kIdFrame3, {"Select the customisation  to activate, then click OK", {16, 144, 481, 281}, true}},
+        {kIdOptionDiri02, {"Activate Corvane MX customisation DIRI02", {32, 168, 465, 185}, true}},
+        {kIdOptionVuzo04, {"Activate Corvane MX customisation VUZO04", {32, 200, 465, 217}, true}},
+        {kIdFrame4, {"", {32, 232, 465, 234}, true}},
+        {kIdLabel1, {"Note: To restore the MX defaults for styles, macros and", {32, 240, 297, 257}, true}},
+        {kIdMossiniLink, {"mosswin.ini", {294, 239, 351, 255}, true}},
+        {kIdLabel3, {"file settings use:" + std::string(38, ' '), {352, 240, 433, 257}, true}},
+        {kIdLabel4, {"Start > Control Panel > MX > Reset Configuration", {32, 256, 345, 273}, true}},
+        {kIdText3, {"Technical support - mx.support@corvane.example", {32, 288, 457, 305}, true}},
+        {kIdHelp, {"Help", {224, 324, 299, 347}, true}},
+        {kIdOk, {"OK", {315, 324, 390, 347}, true}},
+        {kIdCancel, {"Cancel", {405, 324, 480, 347}, true}},
     };
 }
 
@@ -94,10 +93,10 @@ TEST(ProgramEndToEnd, ShowsTheInstallationActivatesTheChosenEditionAndRefreshes)
         const ExpectedControl& design = found->second;
         EXPECT_EQ(control.text, design.text);
         EXPECT_EQ(control.visible, design.visible);
-        EXPECT_EQ(control.place.left, TwipsToPixels(design.place.left, 96));
-        EXPECT_EQ(control.place.top, TwipsToPixels(design.place.top, 96));
-        EXPECT_EQ(control.place.right - control.place.left, TwipsToPixels(design.place.width, 96));
-        EXPECT_EQ(control.place.bottom - control.place.top, TwipsToPixels(design.place.height, 96));
+        EXPECT_EQ(control.place.left, design.place.left);
+        EXPECT_EQ(control.place.top, design.place.top);
+        EXPECT_EQ(control.place.right, design.place.right);
+        EXPECT_EQ(control.place.bottom, design.place.bottom);
     }
 
     PostClick(::GetDlgItem(dialog, kIdOptionDiri02));
@@ -148,6 +147,7 @@ TEST(ProgramEndToEnd, DiscoveryMessageComesBeforeTheDialogShows) {
     ASSERT_TRUE(WaitFor([&] { return (dialog = FindDialog(program.ProcessId(), kDialogTitle)) != nullptr; }));
     EXPECT_EQ(WindowText(::GetDlgItem(dialog, kIdText4)), "MX version: Unknown");
     EXPECT_EQ(WindowText(::GetDlgItem(dialog, kIdText5)), "Corvane MX customisation version: Unknown");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, kIdOk))) << "no run on what discovery could not read";
     PostClick(::GetDlgItem(dialog, kIdCancel));
     EXPECT_EQ(program.WaitForExit(10000), 0u);
 }

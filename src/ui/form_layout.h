@@ -1,17 +1,11 @@
 #pragma once
-// The dialog's run-time layout as arithmetic on its measurements, so that it can
-// be checked without a window. Every length is in twips (1440 to the inch).
+// The dialog's run-time layout as pure arithmetic on its measurements, so that
+// it can be checked without a window; dialog_layout.h measures the real window
+// and applies the result. Every length is in twips (1440 to the inch).
+
+#include "ui/dialog_design.h"
 
 #include <optional>
-
-// A placement handed to the window system: single precision, as the layout
-// forms every product and sum in double precision and then passes it on.
-struct TwipRect {
-    float left = 0;
-    float top = 0;
-    float width = 0;
-    float height = 0;
-};
 
 // What the layout measures on the dialog, all in twips.
 struct LayoutMeasurements {
@@ -27,7 +21,7 @@ struct LayoutMeasurements {
 struct FormLayout {
     int frameWidth = 0;   // outer minus client width, rounded half to even
     int frameHeight = 0;
-    double unit = 0;      // letterHeight / 12
+    double unit = 0;      // letterHeight / kLetterHeightUnits
     float outerWidth = 0;
     float outerHeight = 0;
     TwipRect band;

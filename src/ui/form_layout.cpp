@@ -1,4 +1,4 @@
-#include "ui/layout.h"
+#include "ui/form_layout.h"
 
 #include <cmath>
 #include <limits>
@@ -27,9 +27,8 @@ std::optional<TwipRect> Placement(double left, double top, double width, double 
                     static_cast<float>(height)};
 }
 
-// The three buttons share a row 243 U down, each 56 U by 17 U.
-std::optional<TwipRect> ButtonAt(double unit, double leftUnits) {
-    return Placement(leftUnits * unit, 243 * unit, 56 * unit, 17 * unit);
+std::optional<TwipRect> ButtonAt(double unit, int leftUnits) {
+    return Placement(leftUnits * unit, kButtonTopUnits * unit, kButtonWidthUnits * unit, kButtonHeightUnits * unit);
 }
 
 }  // namespace
@@ -41,26 +40,24 @@ std::optional<FormLayout> LayoutForm(const LayoutMeasurements& measured) {
     if (!frameHeight || !frameWidth || !std::isfinite(measured.letterHeight)) return std::nullopt;
     layout.frameHeight = *frameHeight;
     layout.frameWidth = *frameWidth;
-    layout.unit = measured.letterHeight / 12;
+    layout.unit = measured.letterHeight / kLetterHeightUnits;
     const double unit = layout.unit;
 
-    const auto outer = Placement(0, 0, 370 * unit + layout.frameWidth, 270 * unit + layout.frameHeight);
-    // The band is 4 U wider than the client area: its right end lies beyond the window's edge.
-    const auto band = Placement(0, 0, 374 * unit, 44 * unit);
+    const auto outer = Placement(0, 0, kClientWidthUnits * unit + layout.frameWidth,
+                                 kClientHeightUnits * unit + layout.frameHeight);
+    const auto band = Placement(0, 0, kBandWidthUnits * unit, kBandHeightUnits * unit);
     if (!outer || !band || !FitsFloat(measured.logoWidth) || !FitsFloat(measured.logoHeight)) return std::nullopt;
     layout.outerWidth = outer->width;
     layout.outerHeight = outer->height;
     layout.band = *band;
 
-    // The logo keeps a fixed 150-twip margin from the band's right end (not the
-    // client area's) and is centred in the band's height.
     const double logoWidth = static_cast<float>(measured.logoWidth);
     const double logoHeight = static_cast<float>(measured.logoHeight);
-    const auto logo = Placement(static_cast<double>(layout.band.width) - logoWidth - 150,
+    const auto logo = Placement(static_cast<double>(layout.band.width) - logoWidth - kLogoMarginTwips,
                                 static_cast<double>(layout.band.height) / 2 - logoHeight / 2, logoWidth, logoHeight);
-    const auto ok = ButtonAt(unit, 236);
-    const auto cancel = ButtonAt(unit, 304);
-    const auto help = ButtonAt(unit, 168);
+    const auto ok = ButtonAt(unit, kOkLeftUnits);
+    const auto cancel = ButtonAt(unit, kCancelLeftUnits);
+    const auto help = ButtonAt(unit, kHelpLeftUnits);
     if (!logo || !ok || !cancel || !help) return std::nullopt;
     layout.logo = *logo;
     layout.ok = *ok;
