@@ -6,6 +6,7 @@
 #include "probe/file_probes.h"
 #include "probe/paths.h"
 #include "probe/profile_file.h"
+#include "probe/system_folders.h"
 #include "probe/text.h"
 #include "probe/whole_file_copies.h"
 
@@ -179,6 +180,15 @@ std::optional<std::string> PathTooLong(const ActivationPlan& plan) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> RunPathProblem(const ActivationPlan& plan) {
+    if (!ProgramFolderFitsCodePage()) {
+        return "The program's folder " + plan.payloadFolder +
+               " has letters that the system's code page cannot spell, so MX could not read the customisation's "
+               "paths. Move the folder to a path spelt in that code page.";
+    }
+    return PathTooLong(plan);
 }
 
 std::optional<std::string> OtherEditionsTemplateLeft(const ActivationPlan& plan, const std::string& iniPath) {

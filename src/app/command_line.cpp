@@ -11,7 +11,6 @@
 #include "probe/discovery.h"
 #include "probe/file_probes.h"
 #include "probe/installation_state.h"
-#include "probe/system_folders.h"
 #include "probe/text.h"
 #include "probe/virtual_store.h"
 
@@ -72,16 +71,6 @@ int PrintStatus(const SwitchCall& call) {
     return kExitDone;
 }
 
-// Why an activation of `state.SelectedVersion` could not use its paths, or nothing.
-std::optional<std::string> RunPathProblem(const SwitchCall& call, const InstallationState& state) {
-    if (!ProgramFolderFitsCodePage()) {
-        return "The program's folder " + call.payloadFolder +
-               " has letters that the system's code page cannot spell, so MX could not read the customisation's "
-               "paths. Move the folder to a path spelt in that code page.";
-    }
-    return PathTooLong(PlanActivation(state, call.payloadFolder));
-}
-
 // An activation refused before it changed anything: the reason on standard
 // error (unless discovery printed it) and in the log.
 int RefuseActivation(const SwitchCall& call, const InstallationState& state, const std::string& reason,
@@ -112,7 +101,9 @@ int Activate(const SwitchCall& call) {
     if (discovery != DiscoveryOutcome::kComplete) {
         return RefuseActivation(call, state, DiscoveryMessage(discovery), true);
     }
-    if (const auto problem = RunPathProblem(call, state)) return RefuseActivation(call, state, *problem, false);
+    if (const auto problem = RunPathProblem(PlanActivation(state, call.payloadFolder))) {
+        return RefuseActivation(call, state, *problem, false);
+    }
     const RunResult result = ActivateCustomisationVersion(state, call.payloadFolder, call.platform, &call.out);
     WarnOfOtherEditionsTemplate(call, state);
     WarnOfVirtualStoreCopy(call, state);
@@ -127,7 +118,7 @@ int Preview(const SwitchCall& call) {
     if (!state) return kExitDiscoveryFailed;
     state->SelectedVersion = *edition;
     // The run would refuse: so does its preview, with the same reason.
-    if (const auto problem = RunPathProblem(call, *state)) {
+    if (const auto problem = RunPathProblem(PlanActivation(*state, call.payloadFolder))) {
         call.err.Line(*problem);
         return kExitDiscoveryFailed;
     }

@@ -1,6 +1,7 @@
 #include "ui/dialog_commands.h"
 
 #include "activation/actions_log.h"
+#include "activation/activation_plan.h"
 #include "activation/activation_run.h"
 #include "activation/payload_paths.h"
 #include "activation/run_lock.h"
@@ -63,6 +64,7 @@ void RefreshDialog(DialogState& state) {
     SetControlText(state, kIdText5, kActiveVersionUnknown);
     LayoutDialog(state);
     const bool discovered = ReadMxConfiguration(state.installation, state.platform);
+    state.installationKnown = discovered;
     if (discovered) {
         SetControlText(state, kIdText4, MxVersionStatus(state.installation));
         SetControlText(state, kIdText5, ActiveVersionStatus(state.installation));
@@ -73,9 +75,16 @@ void RefreshDialog(DialogState& state) {
 }
 
 void ChooseAndActivate(DialogState& state) {
+    // OK is greyed then; a command that still arrives (sent by another
+    // program) must not run on what discovery could not read.
+    if (!state.installationKnown) return;
     state.installation.SelectedVersion = SelectedEdition(state);
     if (state.installation.SelectedVersion.empty()) {
         state.platform.ShowMessage("No options selected.", kCustomisationTitle, MB_OK);
+        return;
+    }
+    if (const auto problem = RunPathProblem(PlanActivation(state.installation, state.payloadFolder))) {
+        state.platform.ShowMessage(*problem, kCustomisationTitle, MB_OK | MB_ICONERROR);
         return;
     }
     const int answer = state.platform.ShowMessage(ConfirmationPrompt(state.installation.SelectedVersion),

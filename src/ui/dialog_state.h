@@ -39,6 +39,7 @@ struct DialogState {
         : payloadFolder(std::move(payload)), platform(platformToUse) {}
 
     InstallationState installation;
+    bool installationKnown = false;  // the last refresh's discovery was complete
     std::string payloadFolder;  // the program's folder: payload, help file and log
     Platform& platform;
 

@@ -1,7 +1,8 @@
 // The console twin where administrators meet it: at cmd and in batch files,
 // by its bare name in the program's folder. A stand-in planted as the windowed
-// program shows which of the two ran: it prints nothing, exits 0 and leaves a
-// marker beside itself.
+// program shows which of the two ran: it prints nothing, leaves a marker
+// beside itself while it runs, and stays running, as the dialog would, until
+// the test stops it.
 
 #include "probe/file_probes.h"
 #include "probe/platform.h"
@@ -17,7 +18,8 @@
 
 namespace {
 
-constexpr const char* kStandInMarker = "planted-notepad-started.txt";
+constexpr const char* kStandInRunning = "planted-dialog-running.txt";
+constexpr const char* kStandInStop = "planted-dialog-stop.txt";
 
 std::string WithoutCarriageReturns(std::string text) {
     std::erase(text, '\r');
@@ -29,8 +31,12 @@ protected:
     ConsoleTwin() {
         WriteFileBytes(real.PathOf("mosswin.ini"), "[LICINFO]\r\nVersion =MX 2004\r\n");
         EXPECT_TRUE(::CopyFileA(CONSOLE_PROGRAM_PATH, (folder / "ActivateCustomisation.com").c_str(), FALSE));
-        EXPECT_TRUE(::CopyFileA(PLANTED_FOLDER "\\planted_notepad.exe", (folder / "ActivateCustomisation.exe").c_str(),
+        EXPECT_TRUE(::CopyFileA(PLANTED_FOLDER "\\planted_dialog.exe", (folder / "ActivateCustomisation.exe").c_str(),
                                 FALSE));
+    }
+    ~ConsoleTwin() override {
+        WriteFileBytes(folder / kStandInStop, "");
+        for (int i = 0; i < 100 && FileExists(folder / kStandInRunning); ++i) ::Sleep(50);
     }
 
     // A batch file in the program's folder, run by the system's cmd there.
@@ -59,18 +65,20 @@ TEST_F(ConsoleTwin, TheBareNameRunsTheTwinAndTheScriptWaitsForItsExitCode) {
               "status exit 0\n"
               "activate exit 87\n");
     EXPECT_NE(run.err.find("Usage: ActivateCustomisation ["), std::string::npos);
-    EXPECT_FALSE(FileExists(folder / kStandInMarker)) << "the windowed program ran instead of the twin";
+    EXPECT_FALSE(FileExists(folder / kStandInRunning)) << "the windowed program ran instead of the twin";
 }
 
 // A double-click on the twin still opens the dialog: without a switch it
-// starts the windowed program beside it and returns at once.
-TEST_F(ConsoleTwin, WithoutASwitchItStartsTheWindowedProgramAndReturnsZero) {
+// starts the windowed program beside it and returns at once, while the dialog
+// stays open.
+TEST_F(ConsoleTwin, WithoutASwitchItStartsTheWindowedProgramAndReturnsAtOnce) {
     const ProgramRun run = RunBatch("ActivateCustomisation\r\necho exit %ERRORLEVEL%\r\n");
 
     EXPECT_EQ(WithoutCarriageReturns(run.out), "exit 0\n");
-    bool started = false;
-    for (int i = 0; i < 100 && !started; ++i, ::Sleep(50)) started = FileExists(folder / kStandInMarker);
-    EXPECT_TRUE(started) << "the windowed program was not started";
+    // Had the twin waited for the windowed program, its marker would be gone.
+    bool running = false;
+    for (int i = 0; i < 100 && !running; ++i, ::Sleep(50)) running = FileExists(folder / kStandInRunning);
+    EXPECT_TRUE(running) << "the windowed program was not started, or the twin waited for it to end";
 }
 
 }  // namespace

@@ -137,6 +137,58 @@ TEST(Program, SwitchesReachRedirectedOutputAndErrorWithTheirExitCodes) {
     }
 }
 
+std::wstring Widened(const std::string& ansi) {
+    std::wstring wide(ansi.size(), L'\0');
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(),
+                                             static_cast<int>(wide.size()));
+    wide.resize(static_cast<std::size_t>(length));
+    return wide;
+}
+
+// A program folder whose letters the system's code page cannot spell would put
+// "?" in every path the run writes into mosswin.ini, where MX finds nothing:
+// the run refuses before anything changes. Letters of the code page (here
+// Windows-1252, Wine's under this locale) keep working.
+TEST(Program, AProgramFolderOutsideTheCodePageIsRefusedBeforeAnythingChanges) {
+    MxInstallation mx;
+    ScopedWindowsFolderFiles real({"mosswin.ini", "mosswin.ini_cvcust"});
+    WriteFileBytes(real.PathOf("mosswin.ini"), mx.StandardIni());
+    const std::string ini = ReadFileBytes(real.PathOf("mosswin.ini")).value();
+
+    const std::wstring cyrillic = Widened(mx.root) + L"\\\x0414\x043e\x0440\x043e\x0433\x0430";  // "Road"
+    ASSERT_TRUE(::CreateDirectoryW(cyrillic.c_str(), nullptr));
+    const std::wstring twin = cyrillic + L"\\ActivateCustomisation.com";
+    ASSERT_TRUE(::CopyFileW(Widened(CONSOLE_PROGRAM_PATH).c_str(), twin.c_str(), FALSE));
+    const ProgramRun refused = RunProgram(L"\"" + twin + L"\" /activate DIRI02");
+    EXPECT_EQ(refused.exitCode, 2u) << refused.out << refused.err;
+    EXPECT_NE(refused.err.find("has letters that the system's code page cannot spell"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(ReadFileBytes(real.PathOf("mosswin.ini")), ini);
+    EXPECT_EQ(ReadFileBytes(mx.publicStylesFolder + "\\MXRoad.pss"), MxInstallation::MxContent("MXRoad.pss"));
+
+    const std::string western = mx.root + "\\Zo\xEB Stra\xDF" "e";
+    CopyTree(mx.payloadFolder, western);
+    ASSERT_TRUE(::CopyFileA(CONSOLE_PROGRAM_PATH, (western + "\\ActivateCustomisation.com").c_str(), FALSE));
+    const ProgramRun activated = RunProgram(Quoted(western + "\\ActivateCustomisation.com") + " /activate DIRI02");
+    EXPECT_EQ(activated.exitCode, 0u) << activated.out << activated.err;
+    char macros[MAX_PATH] = {};
+    ::GetPrivateProfileStringA("METRIC LOCATIONS", "PrivateMacros", "", macros, sizeof macros,
+                               real.PathOf("mosswin.ini").c_str());
+    EXPECT_EQ(std::string(macros), western + "\\CVN_macros\\DIRI02");
+}
+
+// A letter that only looks like one of an edition (full width, a dotted
+// capital I) is no edition: the command line is read as the system gave it,
+// not through the ANSI code page's best fit.
+TEST(Program, LookAlikeLettersOnTheCommandLineAreNoEdition) {
+    const ProgramRun run =
+        RunProgram(L"\"" + Widened(CONSOLE_PROGRAM_PATH) + L"\" /activate \xFF24\xFF29\xFF32\xFF29\xFF10\xFF12");
+    EXPECT_EQ(run.exitCode, 87u);
+    EXPECT_EQ(run.err.rfind("Unknown edition \"??????\": use DIRI02 or VUZO04.\n", 0), 0u) << run.err;
+    const ProgramRun dotted = RunProgram(L"\"" + Widened(CONSOLE_PROGRAM_PATH) + L"\" /activate D\x0130RI02");
+    EXPECT_EQ(dotted.exitCode, 87u);
+}
+
 // The locale's time separator reaches the log's header from the user's real
 // regional settings. Windows' Control Panel writes the separator (sTime) and
 // the time format (sTimeFormat) together; Windows answers the separator from

@@ -14,3 +14,6 @@ struct ProgramRun {
 
 // Runs `commandLine` in `currentFolder` (the caller's when empty).
 ProgramRun RunProgram(const std::string& commandLine, const std::string& currentFolder = {});
+
+// The same with a UTF-16 command line, for letters no ANSI code page holds.
+ProgramRun RunProgram(const std::wstring& commandLine);

@@ -70,3 +70,19 @@ void RemoveTree(const std::string& path) {
     SetReadOnly(path, false);
     ::RemoveDirectoryA(path.c_str());
 }
+
+void CopyTree(const std::string& from, const std::string& to) {
+    MakeFolders(to);
+    WIN32_FIND_DATAA entry{};
+    UniqueFind search(::FindFirstFileA((from + "\\*").c_str(), &entry));
+    if (!search) return;
+    do {
+        const std::string name = entry.cFileName;
+        if (name == "." || name == "..") continue;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            CopyTree(from + "\\" + name, to + "\\" + name);
+        } else {
+            ::CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE);
+        }
+    } while (::FindNextFileA(search.Get(), &entry));
+}

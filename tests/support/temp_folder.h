@@ -28,3 +28,5 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 void SetReadOnly(const std::string& path, bool readOnly);
 // Removes a file or a whole folder tree, read-only entries included.
 void RemoveTree(const std::string& path);
+// Copies the folder `from` with everything below it to `to` (made as needed).
+void CopyTree(const std::string& from, const std::string& to);

@@ -7,6 +7,7 @@
 #include "probe/system_folders.h"
 #include "support/run_lock_holder.h"
 #include "support/temp_folder.h"
+#include "support/tree_snapshot.h"
 #include "ui/dialog_commands.h"
 
 #include <optional>
@@ -138,6 +139,25 @@ TEST_F(DialogTest, OkWithoutAChoiceSaysSoAndClearsAnEarlierChoice) {
     EXPECT_EQ(platform.messages[0].style, static_cast<UINT>(MB_OK));
     EXPECT_EQ(State().installation.SelectedVersion, "");
     EXPECT_FALSE(FileExists(installation.LogPath())) << "no run";
+}
+
+// A path the run could not use is refused at OK, before the question and
+// before anything changes, with the reason in a stop box.
+TEST_F(DialogTest, APathTooLongIsRefusedAtOkBeforeAnythingChanges) {
+    const std::string payload = installation.root + "\\" + std::string(219 - installation.root.size() - 1, 'p');
+    MakeFolders(payload);
+    dialog = CreateMainDialog(ProgramArtwork(), platform, payload);
+    ASSERT_TRUE(dialog);
+    const TreeSnapshot before = SnapshotTree(installation.root);
+
+    Click(kIdOk);
+
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, "Path too long (261 characters; at most 259): " + payload +
+                                             "\\MXChange\\CVN_Tables\\CVN_VUZO04 Survey.tbl");
+    EXPECT_EQ(platform.messages[0].title, kCustomisationTitle);
+    EXPECT_EQ(platform.messages[0].style, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(TreeDifferences(before, SnapshotTree(installation.root)), "");
 }
 
 TEST_F(DialogTest, DecliningTheConfirmationRunsNothing) {
