@@ -11,6 +11,7 @@
 #include "probe/system_error.h"
 #include "probe/platform.h"
 #include "probe/system_folders.h"
+#include "probe/process_start.h"
 #include "probe/system_library.h"
 #include "probe/text_output.h"
 #include "probe/unique_handle.h"
@@ -23,19 +24,16 @@
 
 namespace {
 
-using ShellExecuteExAFunction = BOOL(WINAPI*)(SHELLEXECUTEINFOA*);
 constexpr DWORD kElevationRequired = 740;  // ERROR_ELEVATION_REQUIRED, missing from some SDK headers
 
 // The windowed program asks administrators to elevate, which CreateProcess
-// refuses to start from an unelevated caller (error 740); the
-// shell starts it with the consent prompt. The shell's library is loaded only
-// here, from the system folder, so that the twin's switches never pay for it.
+// refuses to start from an unelevated caller (error 740); the shell starts it
+// with the consent prompt. The shell's library is bound only here, so that the
+// twin's switches never pay for loading it.
 DWORD StartThroughTheShell(const std::string& program) {
+    using ShellExecuteExAFunction = BOOL(WINAPI*)(SHELLEXECUTEINFOA*);
     Win32Platform system;
-    const HMODULE shell = LoadFromSystemFolder(system, "shell32.dll");
-    const auto shellExecute = shell == nullptr ? nullptr
-                                               : reinterpret_cast<ShellExecuteExAFunction>(reinterpret_cast<void*>(
-                                                     ::GetProcAddress(shell, "ShellExecuteExA")));
+    const auto shellExecute = BindSystemFunction<ShellExecuteExAFunction>(system, "shell32.dll", "ShellExecuteExA");
     if (shellExecute == nullptr) return ERROR_PROC_NOT_FOUND;
     SHELLEXECUTEINFOA start{};
     start.cbSize = sizeof start;
@@ -49,17 +47,11 @@ DWORD StartThroughTheShell(const std::string& program) {
 // so that a double-click on the twin still opens the dialog.
 int StartDialog() {
     const std::string program = JoinFolder(StripTrailingBackslash(GetProgramFolder()), "\\ActivateCustomisation.exe");
-    std::string commandLine = "\"" + program + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
+    StartOptions options;
+    options.application = program;
     DWORD error = 0;
-    if (::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                         &started)) {
-        const StartedProcess dialog(started);
-    } else {
-        error = ::GetLastError();
-        if (error == kElevationRequired) error = StartThroughTheShell(program);
+    if (!StartProcess("\"" + program + "\"", options, &error).process && error == kElevationRequired) {
+        error = StartThroughTheShell(program);
     }
     if (error == 0) return kExitDone;
     HandleOutput(::GetStdHandle(STD_ERROR_HANDLE)).Line("Can't start " + program + " " + SystemReason(error));

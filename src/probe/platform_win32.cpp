@@ -1,5 +1,6 @@
 #include "probe/platform.h"
 
+#include "probe/process_start.h"
 #include "probe/system_library.h"
 #include "probe/unique_handle.h"
 
@@ -59,13 +60,7 @@ int Win32Platform::ShowMessage(const std::string& text, const std::string& title
     // Bound at the first box rather than imported: the console program shows
     // none, and importing the window system would make its every start slower.
     using MessageBoxAFunction = int(WINAPI*)(HWND, LPCSTR, LPCSTR, UINT);
-    static MessageBoxAFunction messageBox = nullptr;
-    if (messageBox == nullptr) {
-        if (const HMODULE windowing = LoadFromSystemFolder(*this, "user32.dll")) {
-            messageBox = reinterpret_cast<MessageBoxAFunction>(
-                reinterpret_cast<void*>(::GetProcAddress(windowing, "MessageBoxA")));
-        }
-    }
+    static const auto messageBox = BindSystemFunction<MessageBoxAFunction>(*this, "user32.dll", "MessageBoxA");
     return messageBox == nullptr ? 0 : messageBox(owner_, text.c_str(), title.c_str(), style);
 }
 
@@ -82,38 +77,23 @@ std::string Win32Platform::TimeSeparator() {
 }
 
 void Win32Platform::RunAndWait(const std::string& application, const std::string& commandLine) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOW;
-    PROCESS_INFORMATION started{};
-
-    // CreateProcessA may write into the command line, so it gets a copy of its own.
-    std::string mutableCommandLine = commandLine;
-    if (!::CreateProcessA(application.empty() ? nullptr : application.c_str(), mutableCommandLine.data(),
-                          nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup,
-                          &started)) {
-        return;
-    }
-    const StartedProcess program(started);
-    ::WaitForSingleObject(program.process.Get(), INFINITE);
+    StartOptions options;
+    options.application = application;
+    options.creationFlags = NORMAL_PRIORITY_CLASS;
+    options.showWindow = true;
+    // Inheriting, as the program has always started Notepad; none of its own
+    // handles is inheritable, so Notepad gets none of them.
+    options.inheritHandles = true;
+    const StartedProcess program = StartProcess(commandLine, options);
+    if (program.process) ::WaitForSingleObject(program.process.Get(), INFINITE);
 }
-
-namespace {
-
-using HtmlHelpAFunction = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
-constexpr UINT kHelpContextCommand = 0x0F;  // HH_HELP_CONTEXT
-
-}  // namespace
 
 bool Win32Platform::ShowHelpContext(HWND owner, const std::string& request, DWORD context) {
     // The help library stays loaded for the program's life: its viewer window
     // runs on its code after HtmlHelpA returns.
-    static HMODULE library = nullptr;
-    if (library == nullptr) library = LoadFromSystemFolder(*this, "hhctrl.ocx");
-    if (library == nullptr) return false;
-    const auto htmlHelp =
-        reinterpret_cast<HtmlHelpAFunction>(reinterpret_cast<void*>(::GetProcAddress(library, "HtmlHelpA")));
+    using HtmlHelpAFunction = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
+    constexpr UINT kHelpContextCommand = 0x0F;  // HH_HELP_CONTEXT
+    static const auto htmlHelp = BindSystemFunction<HtmlHelpAFunction>(*this, "hhctrl.ocx", "HtmlHelpA");
     if (htmlHelp == nullptr) return false;
     return htmlHelp(owner, request.c_str(), kHelpContextCommand, context) != nullptr;
 }

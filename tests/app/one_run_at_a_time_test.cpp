@@ -4,6 +4,7 @@
 
 #include "activation/run_lock.h"
 #include "activation/texts.h"
+#include "probe/process_start.h"
 #include "probe/unique_handle.h"
 #include "support/mx_installation.h"
 #include "support/program_runner.h"
@@ -67,13 +68,11 @@ TEST_F(OneRunAtATime, TwoActivationsStartedTogetherNeverMixTheEditions) {
         std::array<StartedProcess, 2> runs;
         const std::array<const char*, 2> editions = {"DIRI02", "VUZO04"};
         for (std::size_t i = 0; i < runs.size(); ++i) {
-            STARTUPINFOA startup{};
-            startup.cb = sizeof startup;
-            PROCESS_INFORMATION started{};
-            std::string commandLine = Quoted(program) + " /activate " + editions[(i + round) % 2];
-            ASSERT_TRUE(::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                                         CREATE_NO_WINDOW, nullptr, nullptr, &startup, &started));
-            runs[i] = StartedProcess(started);
+            StartOptions options;
+            options.application = program;
+            options.creationFlags = CREATE_NO_WINDOW;
+            runs[i] = StartProcess(Quoted(program) + " /activate " + editions[(i + round) % 2], options);
+            ASSERT_TRUE(runs[i].process);
         }
         for (const StartedProcess& run : runs) {
             ASSERT_EQ(::WaitForSingleObject(run.process.Get(), 60000), WAIT_OBJECT_0);

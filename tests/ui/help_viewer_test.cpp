@@ -4,6 +4,7 @@
 #include "probe/file_probes.h"
 #include "probe/paths.h"
 #include "probe/platform.h"
+#include "probe/system_library.h"
 #include "ui/dialog_commands.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,9 @@ std::string HelpFileBesideProgram() { return HelpFilePath(FolderOf(PROGRAM_PATH)
 void CloseAllHelpWindows() {
     constexpr UINT kCloseAll = 0x12;  // HH_CLOSE_ALL
     using HtmlHelpAFunction = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
-    if (const HMODULE library = ::GetModuleHandleA("hhctrl.ocx")) {
-        const auto htmlHelp =
-            reinterpret_cast<HtmlHelpAFunction>(reinterpret_cast<void*>(::GetProcAddress(library, "HtmlHelpA")));
-        if (htmlHelp != nullptr) htmlHelp(nullptr, nullptr, kCloseAll, 0);
-    }
+    Win32Platform system;
+    const auto htmlHelp = BindSystemFunction<HtmlHelpAFunction>(system, "hhctrl.ocx", "HtmlHelpA");
+    if (htmlHelp != nullptr) htmlHelp(nullptr, nullptr, kCloseAll, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "program_driver.h"
 
 #include "dialog_fixture.h"
+#include "probe/process_start.h"
 #include "probe/system_folders.h"
 
 #include <stdexcept>
@@ -9,16 +10,11 @@ RunningProgram::RunningProgram(const std::string& payloadFolder, const std::stri
     const std::string program = payloadFolder + "\\ActivateCustomisation.exe";
     MakeFolders(payloadFolder);
     if (!::CopyFileA(PROGRAM_PATH, program.c_str(), FALSE)) throw std::runtime_error("cannot copy the program");
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    std::string commandLine = "\"" + program + "\"";
-    const std::string folder = currentFolder.empty() ? payloadFolder : currentFolder;
-    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                          &startup, &started)) {
-        throw std::runtime_error("cannot start " + program);
-    }
-    program_ = StartedProcess(started);
+    StartOptions options;
+    options.application = program;
+    options.currentFolder = currentFolder.empty() ? payloadFolder : currentFolder;
+    program_ = StartProcess("\"" + program + "\"", options);
+    if (!program_.process) throw std::runtime_error("cannot start " + program);
 }
 
 RunningProgram::~RunningProgram() {
