@@ -86,7 +86,7 @@ std::vector<ActivationSetting> Settings(const InstallationState& state, const st
 std::string ActivationFile::Path() const { return Join(folder, file); }
 std::string ActivationFile::BackupPath() const { return Join(folder, backupName); }
 std::string ActivationFile::SourcePath() const { return Join(sourceFolder, file); }
-std::string ActivationFile::AddedMarkPath() const { return Join(folder, file.empty() ? file : file + ".cvadded"); }
+std::string ActivationFile::AddedMarkPath() const { return Join(folder, file + ".cvadded"); }
 
 std::string ActivationSetting::Name() const { return "mosswin.ini [" + section + "]" + key; }
 

@@ -60,7 +60,8 @@ void SetProfileSettings(RunContext& run) {
         if (auto change = ChangeFor(run, setting)) changes.push_back(std::move(*change));
     }
     ApplySettingChanges(run, changes);
-    // One entry for the whole group; the section is not created.
+    // One entry for the whole group; the section is not created. The space
+    // before the colon is the entry's own, as logs have always read.
     if (!run.plan.hasChangeSection) {
         ReportError(run, "There is no MXChange section to update in the file : " + run.plan.iniPath);
     }

@@ -37,12 +37,9 @@ int UnknownEdition(const SwitchCall& call) {
 
 // Discovery for `purpose`; nothing when a precondition failed (its reason is
 // on standard error already, through the console platform).
-std::optional<InstallationState> Discover(const SwitchCall& call, DiscoveryPurpose purpose,
-                                          DiscoveryOutcome* outcome = nullptr) {
+std::optional<InstallationState> Discover(const SwitchCall& call, DiscoveryPurpose purpose) {
     InstallationState state;
-    const DiscoveryOutcome result = DiscoverInstallation(state, call.platform, purpose);
-    if (outcome != nullptr) *outcome = result;
-    if (result != DiscoveryOutcome::kComplete) return std::nullopt;
+    if (DiscoverInstallation(state, call.platform, purpose) != DiscoveryOutcome::kComplete) return std::nullopt;
     return state;
 }
 

@@ -50,6 +50,7 @@ std::string HelpFilePath(const std::string& payloadFolder) {
     return PayloadPath(payloadFolder, "\\CV_MX_Customisation_Help\\CV_MX_custom.chm");
 }
 
+// "Continue ?", with its space, is the question as users have always read it.
 std::string ConfirmationPrompt(const std::string& edition) {
     return "Corvane MX customisation " + edition + " will be activated.\r\n" +
            "(Refer to the help file for the actions performed.)\r\n" + "Continue ?";

@@ -72,6 +72,7 @@ std::vector<ControlDesign> DesignedControls() {
          FontKind::Small},
         // Hidden until the refresh finds the actions log.
         {kIdActionsLogLink, "BUTTON", "Existing actions log file", kLink, {5520, 1530, 1695, 240}, FontKind::Link},
+        // The caption's two spaces are the design's, kept as it stands.
         {kIdFrame3, "BUTTON", "Select the customisation  to activate, then click OK",
          WS_CHILD | WS_VISIBLE | WS_GROUP | WS_CLIPSIBLINGS | BS_GROUPBOX, {kFrame3Left, kFrame3Top, 6975, 2055},
          FontKind::Small},

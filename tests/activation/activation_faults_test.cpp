@@ -266,6 +266,32 @@ TEST_F(ActivationFaults, RefusedProfileWritesAreErrorsAndTheRunGoesOn) {
     EXPECT_EQ(File(mx.bitmapFolder + "\\Cvs_mx_16.bmp"), MxInstallation::PayloadContent("", "Cvs_mx_16.bmp"));
 }
 
+// A program that reads mosswin.ini and lets others read it too, but not write
+// it (an editor, MX itself): the settings are written into the working copy,
+// which cannot take mosswin.ini's place. No setting is reported done, each
+// says why, and mosswin.ini is as it was.
+TEST_F(ActivationFaults, SettingsThatCouldNotReachMosswinIniAreErrorsWithTheReason) {
+    const InstallationState state = Discover(kEditionVuzo04);
+    const std::string ini = File(mx.iniPath);
+    RunResult result;
+    {
+        const UniqueFile reader(::CreateFileA(mx.iniPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(reader);
+        result = ActivateCustomisationVersion(state, mx.payloadFolder, platform);
+    }
+
+    EXPECT_TRUE(result.errorsEncountered);
+    std::vector<std::string> entries = SuccessEntries(mx, kEditionVuzo04);
+    for (std::size_t i = kPrivateMacros; i <= kSupport; ++i) {
+        entries[i] = "Action error - Unable to set " + entries[i].substr(std::string("Action OK - set ").size()) +
+                     " - mosswin.ini was not replaced (error 32: ";
+    }
+    ExpectLogMatches(Log(), ExpectedLog("Not found", kEditionVuzo04, entries));
+    EXPECT_EQ(File(mx.iniPath), ini);
+    EXPECT_FALSE(FileExists(mx.iniPath + ".cvpartial"));
+}
+
 TEST_F(ActivationFaults, EmptyFolderValuesAreNeverUsedAsPathPrefixes) {
     std::string ini = mx.StandardIni();
     const auto replaceLine = [&ini](const std::string& from, const std::string& to) {

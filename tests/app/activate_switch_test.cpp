@@ -111,6 +111,28 @@ TEST_F(ActivateSwitch, APathTooLongIsRefusedBeforeAnythingChanges) {
     EXPECT_EQ(TreeDifferences(before, SnapshotTree(mx.root)), "");
 }
 
+// The program's folder may not be written (the log is an older run's, read
+// only): the run goes on, and its closing lines do not name that older log
+// as this run's record.
+TEST_F(ActivateSwitch, ALogThatCannotBeWrittenIsNotNamedAsTheRunsRecord) {
+    WriteFileBytes(mx.LogPath(), "an earlier run\r\n");
+    SetReadOnly(mx.LogPath(), true);
+
+    EXPECT_EQ(Run({"/activate", "VUZO04"}), kExitDone);
+
+    EXPECT_EQ(err, "Can't open the log file:\n" + mx.LogPath() + "\n" +
+                       "CV MX cutomisation activation complete.\nNo errors encountered.\n"
+                       "Activation actions could not be logged to file:\n" + mx.LogPath() + "\n");
+    EXPECT_EQ(out.find("logged to file"), std::string::npos) << out;
+    EXPECT_EQ(Log(), "an earlier run\r\n");
+
+    captured.Clear();
+    EXPECT_EQ(Run({"/restore"}), kExitDone);
+    EXPECT_NE(err.find("Restore actions could not be logged to file:\n" + mx.LogPath() + "\n"), std::string::npos)
+        << err;
+    EXPECT_EQ(out.find("logged to file"), std::string::npos) << out;
+}
+
 TEST_F(ActivateSwitch, UnexpectedFailureExitsThreeWithTheErrorOnStandardError) {
     system.clockFailure = "the clock stopped";
     EXPECT_EQ(Run({"/activate", "DIRI02"}), kExitRunFailed);
