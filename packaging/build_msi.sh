@@ -66,4 +66,11 @@ msibuild "$output" -q "UPDATE CustomAction SET Type=3410 WHERE Action='RestoreOn
 # when the source names it too. EDITION and INSTALLDIR must be among them for a
 # managed installation to pass them from the command line to the server side.
 msibuild "$output" -q "UPDATE Property SET Value='WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;EDITION;INSTALLDIR' WHERE Property='SecureCustomProperties'"
+# wixl cannot write a file search. AppSearch sets MOSSWININI to the path of
+# mosswin.ini in the Windows folder (DrLocator: that folder, no subfolders;
+# Signature: the file name only), and leaves it unset when MX is not installed.
+msibuild "$output" -q "CREATE TABLE \`DrLocator\` (\`Signature_\` CHAR(72) NOT NULL, \`Parent\` CHAR(72), \`Path\` CHAR(255), \`Depth\` SHORT PRIMARY KEY \`Signature_\`, \`Parent\`, \`Path\`)"
+msibuild "$output" -q "INSERT INTO \`DrLocator\` (\`Signature_\`, \`Path\`, \`Depth\`) VALUES ('MosswinIni', '[WindowsFolder]', 0)"
+msibuild "$output" -q "INSERT INTO \`Signature\` (\`Signature\`, \`FileName\`) VALUES ('MosswinIni', 'mosswin.ini')"
+msibuild "$output" -q "INSERT INTO \`AppSearch\` (\`Property\`, \`Signature_\`) VALUES ('MOSSWININI', 'MosswinIni')"
 rm -rf "$work"

@@ -25,17 +25,41 @@ tab=$'\t'
 # Type 18: run an executable that the package installs (Source: its File id).
 # +1024 deferred (in the script, after the files are in place), +2048 as the
 # installer itself rather than the user (no impersonation), +64 the exit code
-# ignored, +256 in the rollback script only.
+# ignored, +256 in the rollback script only. Type 51: set a property (Source)
+# to a formatted value; wixl adds 2048, which an immediate action ignores.
 expect "custom actions" "$(rows CustomAction)" "$(lines \
     "ActivateEdition${tab}3090${tab}ActivateExe${tab}/activate [EDITION]${tab}" \
     "RestoreOnRemove${tab}3154${tab}ActivateExe${tab}/restore${tab}" \
-    "RestoreOnRollback${tab}3410${tab}ActivateExe${tab}/restore${tab}")"
+    "RestoreOnRollback${tab}3410${tab}ActivateExe${tab}/restore${tab}" \
+    "UseSavedEdition${tab}2099${tab}EDITION${tab}[SAVEDEDITION]${tab}" \
+    "DefaultEdition${tab}2099${tab}EDITION${tab}VUZO04${tab}" \
+    "RefuseBadEdition${tab}2099${tab}RefusedBecause${tab}EDITION must be DIRI02 or VUZO04.${tab}" \
+    "RefuseWithoutMx${tab}2099${tab}RefusedBecause${tab}MX is not installed: there is no mosswin.ini in [WindowsFolder]. Install MX first.${tab}" \
+    "ReinstallWhenInstalled${tab}2099${tab}REINSTALL${tab}ALL${tab}")"
 
+# The edition and the reasons for a refusal are worked out in both sequences,
+# as AppSearch and LaunchConditions run in both; the activation runs at every
+# installation but a removal (the install command is also the switch and the
+# mend), its rollback only at the first installation, so that a failed
+# re-activation never takes MX back to its own files. An installation of the
+# installed product is made a reinstallation: without it Windows would run
+# the activation but write no registry value, keeping the saved edition.
+# (Wine reinstalls anyway, so only these rows show it.)
+edition_rows=(
+    "UseSavedEdition${tab}EDITION=\"LAST\" AND SAVEDEDITION${tab}51"
+    "DefaultEdition${tab}EDITION=\"LAST\"${tab}52"
+    "RefuseBadEdition${tab}NOT REMOVE AND NOT (EDITION~=\"DIRI02\" OR EDITION~=\"VUZO04\")${tab}53"
+    "RefuseWithoutMx${tab}NOT REMOVE AND NOT MOSSWININI${tab}54"
+    "ReinstallWhenInstalled${tab}Installed AND NOT REMOVE AND NOT REINSTALL${tab}110")
+edition_actions="UseSavedEdition DefaultEdition RefuseBadEdition RefuseWithoutMx ReinstallWhenInstalled"
+expect "our rows of the user interface sequence" "$(rows_of InstallUISequence $edition_actions)" \
+    "$(lines "${edition_rows[@]}")"
 expect "our rows of the execute sequence" \
-    "$(rows_of InstallExecuteSequence RestoreOnRemove RestoreOnRollback ActivateEdition)" "$(lines \
-    "ActivateEdition${tab}NOT Installed${tab}6591" \
+    "$(rows_of InstallExecuteSequence $edition_actions RestoreOnRemove RestoreOnRollback ActivateEdition)" "$(lines \
+    "${edition_rows[@]}" \
+    "ActivateEdition${tab}NOT REMOVE${tab}4002" \
     "RestoreOnRemove${tab}REMOVE~=\"ALL\" AND NOT UPGRADINGPRODUCTCODE${tab}3490" \
-    "RestoreOnRollback${tab}NOT Installed${tab}6590")"
+    "RestoreOnRollback${tab}NOT Installed${tab}4001")"
 
 # Order: a deferred action lies between InstallInitialize and InstallFinalize;
 # the restore runs before the files go, the activation after they are in
@@ -52,18 +76,30 @@ before RestoreOnRemove RemoveFiles
 before InstallFiles RestoreOnRollback
 before RestoreOnRollback ActivateEdition
 before ActivateEdition InstallFinalize
+# The edition is saved for repairs only once it is activated.
+before ActivateEdition WriteRegistryValues
 # The older version goes before this one installs (and before its actions).
 before InstallValidate RemoveExistingProducts
 before RemoveExistingProducts InstallInitialize
 before AppSearch LaunchConditions
+# The saved edition and mosswin.ini are searched for before the edition and
+# the reasons are worked out, and those before the launch condition reads them.
+before AppSearch UseSavedEdition
+before UseSavedEdition DefaultEdition
+before DefaultEdition RefuseBadEdition
+before RefuseWithoutMx LaunchConditions
+before ReinstallWhenInstalled CostFinalize
 
+# One launch condition for both reasons, with the reason as its message.
 expect "launch conditions" "$(rows LaunchCondition)" "$(lines \
-    "Installed OR EDITION~=\"DIRI02\" OR EDITION~=\"VUZO04\"${tab}EDITION must be DIRI02 or VUZO04." \
+    "NOT RefusedBecause${tab}[RefusedBecause]" \
     "NOT WIX_DOWNGRADE_DETECTED${tab}A newer version of the Corvane MX Customisation is already installed.")"
 
+# No ARPNOREPAIR: a repair activates the edition installed last. LAST stands
+# for an EDITION not given (an empty one is refused).
 expect "properties" "$(rows_of Property ALLUSERS EDITION ROOTDRIVE ARPNOMODIFY ARPNOREPAIR ProductCode ProductVersion \
                                        UpgradeCode SecureCustomProperties)" "$(lines \
-    "ALLUSERS${tab}1" "EDITION${tab}VUZO04" "ROOTDRIVE${tab}C:\\" "ARPNOMODIFY${tab}1" "ARPNOREPAIR${tab}1" \
+    "ALLUSERS${tab}1" "EDITION${tab}LAST" "ROOTDRIVE${tab}C:\\" "ARPNOMODIFY${tab}1" \
     "ProductCode${tab}$product_code" "ProductVersion${tab}$version" "UpgradeCode${tab}$upgrade_code" \
     "SecureCustomProperties${tab}WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;EDITION;INSTALLDIR")"
 
@@ -76,13 +112,20 @@ expect "upgrade rows" "$(rows Upgrade)" "$(lines \
 expect "INSTALLDIR and its parents" "$(rows_of Directory INSTALLDIR CorvaneFolder ProgramFiles64Folder)" "$(lines \
     "INSTALLDIR${tab}CorvaneFolder${tab}MX Customisation" "CorvaneFolder${tab}ProgramFiles64Folder${tab}Corvane" \
     "ProgramFiles64Folder${tab}TARGETDIR${tab}.")"
-# INSTALLDIR is saved in the 64-bit registry (RegLocator type 2 raw + 16
-# 64-bit) and read back by the next version.
-expect "saved INSTALLDIR" "$(rows Registry | cut -f 2-)" \
-    "2${tab}Software\\Corvane\\MX Customisation${tab}InstallDir${tab}[INSTALLDIR]${tab}MainExe"
-expect "INSTALLDIR search" "$(rows RegLocator)" \
-    "SavedInstallDir${tab}2${tab}Software\\Corvane\\MX Customisation${tab}InstallDir${tab}18"
-expect "AppSearch" "$(rows AppSearch)" "INSTALLDIR${tab}SavedInstallDir"
+# INSTALLDIR and the edition are saved in the 64-bit registry (RegLocator type
+# 2 raw + 16 64-bit) and read back by a repair and by the next version.
+expect "saved INSTALLDIR and edition" "$(rows Registry | cut -f 2-)" "$(lines \
+    "2${tab}Software\\Corvane\\MX Customisation${tab}InstallDir${tab}[INSTALLDIR]${tab}MainExe" \
+    "2${tab}Software\\Corvane\\MX Customisation${tab}Edition${tab}[EDITION]${tab}MainExe")"
+expect "registry searches" "$(rows RegLocator)" "$(lines \
+    "SavedInstallDir${tab}2${tab}Software\\Corvane\\MX Customisation${tab}InstallDir${tab}18" \
+    "SavedEdition${tab}2${tab}Software\\Corvane\\MX Customisation${tab}Edition${tab}18")"
+# mosswin.ini in the Windows folder itself (depth 0), by its name only; rows
+# that build_msi.sh adds, wixl having no file search.
+expect "file search" "$(rows DrLocator)" "MosswinIni${tab}${tab}[WindowsFolder]${tab}0"
+expect "file signature" "$(rows Signature)" "MosswinIni${tab}mosswin.ini${tab}${tab}${tab}${tab}${tab}${tab}${tab}"
+expect "AppSearch" "$(rows AppSearch)" "$(lines \
+    "INSTALLDIR${tab}SavedInstallDir" "SAVEDEDITION${tab}SavedEdition" "MOSSWININI${tab}MosswinIni")"
 
 expect "template (64-bit package)" "$(msiinfo suminfo "$msi" | sed -n 's/^Template: //p')" "x64;1033"
 # The programs by the ids the custom actions name, and every other file of the folder.
