@@ -10,6 +10,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="" out="" payload="" demo="" version="" product_code="" strip="" pfx="" timestamp_url=""
 while [ $# -gt 0 ]; do
+    [ $# -ge 2 ] || { echo "make_package.sh: $1 needs a value" >&2; exit 2; }
     case "$1" in
         --build) build="$2" ;;
         --out) out="$2" ;;
