@@ -29,7 +29,7 @@ tab=$'\t'
 # to a formatted value; wixl adds 2048, which an immediate action ignores.
 expect "custom actions" "$(rows CustomAction)" "$(lines \
     "ActivateEdition${tab}3090${tab}ActivateExe${tab}/activate [EDITION]${tab}" \
-    "RestoreOnRemove${tab}3154${tab}ActivateExe${tab}/restore${tab}" \
+    "RestoreOnRemove${tab}3090${tab}ActivateExe${tab}/uninstall${tab}" \
     "RestoreOnRollback${tab}3410${tab}ActivateExe${tab}/restore${tab}" \
     "UseSavedEdition${tab}2099${tab}EDITION${tab}[SAVEDEDITION]${tab}" \
     "DefaultEdition${tab}2099${tab}EDITION${tab}VUZO04${tab}" \

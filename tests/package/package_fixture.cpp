@@ -1,6 +1,5 @@
 #include "package_fixture.h"
 
-#include "probe/unique_handle.h"
 #include "support/temp_folder.h"
 
 #include <msi.h>
@@ -66,9 +65,17 @@ ProgramRun Verify(const std::string& folder, const std::string& edition) {
     return RunProgram(Quoted(folder + "\\ActivateCustomisation.com") + " /verify " + edition);
 }
 
+UniqueFile HoldWithoutSharing(const std::string& path) {
+    return UniqueFile(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+}
+
 void CleanWorkstation::Clean() {
     for (const char* code : {PRODUCT_CODE, NEXT_PRODUCT_CODE}) {
-        if (IsInstalled(code)) Msiexec(std::string("/x ") + code);
+        if (!IsInstalled(code)) continue;
+        Msiexec(std::string("/x ") + code);
+        // An uninstallation that its restore fails (a test that failed may
+        // leave MX so) is made as a major upgrade makes it, without the restore.
+        if (IsInstalled(code)) Msiexec(std::string("/x ") + code + " UPGRADINGPRODUCTCODE=" + NEXT_PRODUCT_CODE);
     }
     RemoveTree("C:\\Program Files\\Corvane");
     RemoveTree("C:\\Corvane MX Customisation");

@@ -7,7 +7,6 @@
 #include "package_fixture.h"
 
 #include "activation/run_lock.h"
-#include "probe/unique_handle.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +158,9 @@ TEST_F(PackageTest, MajorUpgradeReplacesTheOlderVersionInItsFolderAndActivatesAg
 }
 
 // Configuration Manager's script deployment type: install.cmd beside the folder
-// from the zip, uninstall.cmd, detection by /verify.
+// from the zip, uninstall.cmd, detection by /verify. While MX holds its style
+// file, uninstall.cmd fails and changes nothing (Configuration Manager tries
+// again later); then it restores MX and removes the folder.
 TEST_F(PackageTest, ScriptDeploymentWithTheConsoleTwinInstallsAndUninstalls) {
     TempFolder content;
     CopyTree(PACKAGE_FOLDER, content / "Corvane MX Customisation");
@@ -168,6 +169,18 @@ TEST_F(PackageTest, ScriptDeploymentWithTheConsoleTwinInstallsAndUninstalls) {
 
     ASSERT_EQ(install.exitCode, 0u) << install.out << install.err;
     ExpectActivated(kProgramFolder, "DIRI02");
+
+    const std::string activatedIni = IniBytes();
+    const std::string styles = mx.publicStylesFolder + "\\MXRoad.pss";
+    {
+        const UniqueFile held = HoldWithoutSharing(styles);
+        ASSERT_TRUE(held) << ::GetLastError();
+        const ProgramRun refused = RunBatch(Recipe("script-uninstall.cmd"), content.Path(), "uninstall.cmd");
+        EXPECT_EQ(refused.exitCode, 1603u) << refused.out << refused.err;
+    }
+    EXPECT_TRUE(Exists(std::string(kProgramFolder) + "\\ActivateCustomisation.com"));
+    EXPECT_EQ(IniBytes(), activatedIni);
+    EXPECT_EQ(MxStyles(), PackageFile("CVN_Styles\\DIRI02\\MXRoad.pss"));
 
     const ProgramRun uninstall = RunBatch(Recipe("script-uninstall.cmd"), content.Path(), "uninstall.cmd");
 

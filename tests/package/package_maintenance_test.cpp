@@ -5,7 +5,6 @@
 
 #include "package_fixture.h"
 
-#include "probe/unique_handle.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +133,7 @@ TEST_F(DriftingWorkstation, RepairsKeepTheEditionInstalledLast) {
 TEST_F(PackageTest, FailedReactivationKeepsTheProductAndLeavesMxAsTheRunLeftIt) {
     ASSERT_EQ(RunBatch(InstallCommand("DIRI02"), PACKAGE_MSI_FOLDER).exitCode, 0u);
     const std::string defmods = mx.mossSysFolder + "\\defmods.txt";
-    const UniqueFile held(::CreateFileA(defmods.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    const UniqueFile held = HoldWithoutSharing(defmods);
     ASSERT_TRUE(held) << ::GetLastError();
 
     const ProgramRun toVuzo04 = RunBatch(InstallCommand("VUZO04"), PACKAGE_MSI_FOLDER);
@@ -173,6 +172,52 @@ TEST_F(PackageTest, WithoutMxTheInstallationIsRefusedAndTheLogSaysWhy) {
     EXPECT_FALSE(IsInstalled(PRODUCT_CODE));
     EXPECT_FALSE(Exists(kProgramFolder));
     EXPECT_EQ(MxStyles(), MxInstallation::MxContent("MXRoad.pss"));
+}
+
+// MX running holds its style file open without sharing: the uninstallation's
+// restore cannot put it back, changes nothing and fails the uninstallation
+// (1603 on Windows, 1627 under Wine), so that the program stays to try again.
+// With the file released the same command uninstalls and restores MX.
+TEST_F(PackageTest, UninstallWhileMxHoldsAFileFailsUntilItIsReleased) {
+    ASSERT_EQ(RunBatch(InstallCommand("DIRI02"), PACKAGE_MSI_FOLDER).exitCode, 0u);
+    const std::string activatedIni = IniBytes();
+    const std::string styles = mx.publicStylesFolder + "\\MXRoad.pss";
+    {
+        const UniqueFile held = HoldWithoutSharing(styles);
+        ASSERT_TRUE(held) << ::GetLastError();
+
+        const ProgramRun refused = RunBatch(Recipe("msi-uninstall.cmd"), PACKAGE_MSI_FOLDER);
+
+        EXPECT_EQ(refused.exitCode, FailedInstallationCode()) << refused.out << refused.err;
+    }
+    EXPECT_TRUE(IsInstalled(PRODUCT_CODE));
+    for (const char* file : {"ActivateCustomisation.exe", "ActivateCustomisation.com", "CVN_Styles\\DIRI02\\MXRoad.pss"}) {
+        EXPECT_TRUE(Exists(std::string(kProgramFolder) + "\\" + file)) << file;
+    }
+    EXPECT_EQ(IniBytes(), activatedIni);
+    EXPECT_EQ(MxStyles(), PackageFile("CVN_Styles\\DIRI02\\MXRoad.pss"));
+    const std::string log = ReadFileBytes(std::string(kProgramFolder) + "\\Actions_Log.txt").value_or("");
+    EXPECT_NE(log.find("MXRoad.pss"), std::string::npos) << log;
+
+    const ProgramRun uninstall = RunBatch(Recipe("msi-uninstall.cmd"), PACKAGE_MSI_FOLDER);
+
+    ASSERT_EQ(uninstall.exitCode, 0u) << uninstall.out << uninstall.err;
+    EXPECT_FALSE(IsInstalled(PRODUCT_CODE));
+    ExpectNoProgramFiles(kProgramFolder);
+    ExpectMxRestored();
+}
+
+// MX removed before the customisation: nothing to put back, and the
+// uninstallation goes through.
+TEST_F(PackageTest, UninstallAfterMxIsGoneRemovesTheProgram) {
+    ASSERT_EQ(RunBatch(InstallCommand("DIRI02"), PACKAGE_MSI_FOLDER).exitCode, 0u);
+    RemoveTree(windowsFiles.PathOf("mosswin.ini"));
+
+    const ProgramRun uninstall = RunBatch(Recipe("msi-uninstall.cmd"), PACKAGE_MSI_FOLDER);
+
+    ASSERT_EQ(uninstall.exitCode, 0u) << uninstall.out << uninstall.err;
+    EXPECT_FALSE(IsInstalled(PRODUCT_CODE));
+    ExpectNoProgramFiles(kProgramFolder);
 }
 
 // During a major upgrade Windows removes the older version with
