@@ -4,6 +4,8 @@
 
 #include <msi.h>
 
+#include <cctype>
+#include <cstddef>
 #include <stdexcept>
 
 bool UnderWine() {
@@ -69,13 +71,55 @@ UniqueFile HoldWithoutSharing(const std::string& path) {
     return UniqueFile(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
+namespace {
+
+// A product code as the installer's registry keys name it: the first three
+// groups reversed, then each byte's two digits swapped.
+std::string PackedCode(const std::string& code) {
+    std::string digits;
+    for (const char c : code) {
+        if (std::isxdigit(static_cast<unsigned char>(c))) digits += c;
+    }
+    std::string packed(digits.rbegin() + 24, digits.rend());
+    packed.append(digits.rbegin() + 20, digits.rbegin() + 24);
+    packed.append(digits.rbegin() + 16, digits.rbegin() + 20);
+    for (std::size_t i = 16; i + 1 < digits.size(); i += 2) packed += std::string{digits[i + 1], digits[i]};
+    return packed;
+}
+
+// Wine 8 leaves a product that a failed major upgrade rolled back half
+// registered: unknown to msiexec, but still a client of every component, so
+// that the next product to use them never removes their files. The suite's
+// prefix outlives a run; a failed upgrade test must not fail the next runs.
+void ForgetHalfRegisteredProduct(const std::string& code) {
+    const std::string packed = PackedCode(code);
+    const std::string installer = "Software\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1-5-18";
+    HKEY components = nullptr;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, (installer + "\\Components").c_str(), 0, KEY_READ, &components) ==
+        ERROR_SUCCESS) {
+        char name[MAX_PATH];
+        for (DWORD i = 0, size = sizeof name; ::RegEnumKeyExA(components, i, name, &size, nullptr, nullptr, nullptr,
+                                                              nullptr) == ERROR_SUCCESS;
+             ++i, size = sizeof name) {
+            ::RegDeleteKeyValueA(components, name, packed.c_str());
+        }
+        ::RegCloseKey(components);
+    }
+    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, (installer + "\\Products\\" + packed).c_str());
+    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, ("Software\\Classes\\Installer\\Features\\" + packed).c_str());
+}
+
+}  // namespace
+
 void CleanWorkstation::Clean() {
     for (const char* code : {PRODUCT_CODE, NEXT_PRODUCT_CODE}) {
-        if (!IsInstalled(code)) continue;
-        Msiexec(std::string("/x ") + code);
-        // An uninstallation that its restore fails (a test that failed may
-        // leave MX so) is made as a major upgrade makes it, without the restore.
-        if (IsInstalled(code)) Msiexec(std::string("/x ") + code + " UPGRADINGPRODUCTCODE=" + NEXT_PRODUCT_CODE);
+        if (IsInstalled(code)) {
+            Msiexec(std::string("/x ") + code);
+            // An uninstallation that its restore fails (a test that failed may
+            // leave MX so) is made as a major upgrade makes it, without the restore.
+            if (IsInstalled(code)) Msiexec(std::string("/x ") + code + " UPGRADINGPRODUCTCODE=" + NEXT_PRODUCT_CODE);
+        }
+        if (::MsiQueryProductStateA(code) == INSTALLSTATE_UNKNOWN) ForgetHalfRegisteredProduct(code);
     }
     RemoveTree("C:\\Program Files\\Corvane");
     RemoveTree("C:\\Corvane MX Customisation");
