@@ -33,14 +33,15 @@ needed=(
     "MXChange/CVN_Tables/CVN_VUZO04 Export.tbo"
     "MXChange/Support" "MXChange/Menu/mxacchange16.mnu" "MXChange/Bitmaps/Cvr_mx_16.bmp"
     "MXChange/Bitmaps/Cvs_mx_16.bmp")
+fresh_payload
 for entry in "${needed[@]}"; do
-    fresh_payload
-    rm -rf "$work/payload/$entry"
+    mv "$work/payload/$entry" "$work/aside"
     if bash "$check_payload" "$work/payload" 2>"$work/err.txt"; then
         echo "FAIL: a payload without $entry passes"
         fail_count=$((fail_count + 1))
     fi
     check "the refusal of a payload without $entry names it" grep -qF -- " $entry" "$work/err.txt"
+    mv "$work/aside" "$work/payload/$entry"
 done
 
 fresh_payload

@@ -67,10 +67,6 @@ ProgramRun Verify(const std::string& folder, const std::string& edition) {
     return RunProgram(Quoted(folder + "\\ActivateCustomisation.com") + " /verify " + edition);
 }
 
-UniqueFile HoldWithoutSharing(const std::string& path) {
-    return UniqueFile(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-}
-
 namespace {
 
 // A product code as the installer's registry keys name it: the first three

@@ -6,6 +6,7 @@
 // SYSTEM from its service; under Wine it runs as this test's account.
 
 #include "probe/unique_handle.h"
+#include "support/held_file.h"
 #include "support/mx_installation.h"
 #include "support/program_runner.h"
 #include "support/windows_folder_files.h"
@@ -57,10 +58,6 @@ LoggedRun MsiexecLogged(const std::string& arguments);
 // The command that the detection script runs (detect-DIRI02.ps1: PowerShell,
 // which Wine does not have).
 ProgramRun Verify(const std::string& folder, const std::string& edition);
-
-// `path` opened without sharing, as MX holds its files while it runs: no other
-// process can read or replace it until the handle goes. Empty if it cannot.
-UniqueFile HoldWithoutSharing(const std::string& path);
 
 // The prefix as the suite keeps it: neither product installed, no program
 // folder, no registry key, no recipe logs. Made so before the test (a run that

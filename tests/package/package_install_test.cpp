@@ -178,6 +178,8 @@ TEST_F(PackageTest, ScriptDeploymentWithTheConsoleTwinInstallsAndUninstalls) {
         const ProgramRun refused = RunBatch(Recipe("script-uninstall.cmd"), content.Path(), "uninstall.cmd");
         EXPECT_EQ(refused.exitCode, 1603u) << refused.out << refused.err;
     }
+    const std::string why = ReadFileBytes("C:\\Windows\\Temp\\ActivateCustomisation-restore.log").value_or("");
+    EXPECT_NE(why.find("Action error - nothing was restored: "), std::string::npos) << why;
     EXPECT_TRUE(Exists(std::string(kProgramFolder) + "\\ActivateCustomisation.com"));
     EXPECT_EQ(IniBytes(), activatedIni);
     EXPECT_EQ(MxStyles(), PackageFile("CVN_Styles\\DIRI02\\MXRoad.pss"));

@@ -177,7 +177,7 @@ TEST_F(PackageTest, WithoutMxTheInstallationIsRefusedAndTheLogSaysWhy) {
 // MX running holds its style file open without sharing: the uninstallation's
 // restore cannot put it back, changes nothing and fails the uninstallation
 // (1603 on Windows, 1627 under Wine), so that the program stays to try again.
-// With the file released the same command uninstalls and restores MX.
+// With the file released the uninstall command removes it and restores MX.
 TEST_F(PackageTest, UninstallWhileMxHoldsAFileFailsUntilItIsReleased) {
     ASSERT_EQ(RunBatch(InstallCommand("DIRI02"), PACKAGE_MSI_FOLDER).exitCode, 0u);
     const std::string activatedIni = IniBytes();
@@ -190,14 +190,22 @@ TEST_F(PackageTest, UninstallWhileMxHoldsAFileFailsUntilItIsReleased) {
 
         EXPECT_EQ(refused.exitCode, FailedInstallationCode()) << refused.out << refused.err;
     }
-    EXPECT_TRUE(IsInstalled(PRODUCT_CODE));
     for (const char* file : {"ActivateCustomisation.exe", "ActivateCustomisation.com", "CVN_Styles\\DIRI02\\MXRoad.pss"}) {
         EXPECT_TRUE(Exists(std::string(kProgramFolder) + "\\" + file)) << file;
     }
     EXPECT_EQ(IniBytes(), activatedIni);
     EXPECT_EQ(MxStyles(), PackageFile("CVN_Styles\\DIRI02\\MXRoad.pss"));
     const std::string log = ReadFileBytes(std::string(kProgramFolder) + "\\Actions_Log.txt").value_or("");
-    EXPECT_NE(log.find("MXRoad.pss"), std::string::npos) << log;
+    EXPECT_NE(log.find("Action error - nothing was restored: "), std::string::npos) << log;
+    // Windows rolls the failed removal back: the product stays registered, and
+    // the same command is run again. Wine 8 schedules the undo of every
+    // standard action whether it installs or removes, so its rollback of a
+    // removal unpublishes the product, leaving its files in place: the test
+    // installs it again over them to run the uninstall command again.
+    EXPECT_EQ(IsInstalled(PRODUCT_CODE), !UnderWine());
+    if (UnderWine()) {
+        ASSERT_EQ(RunBatch(InstallCommand("DIRI02"), PACKAGE_MSI_FOLDER).exitCode, 0u);
+    }
 
     const ProgramRun uninstall = RunBatch(Recipe("msi-uninstall.cmd"), PACKAGE_MSI_FOLDER);
 
