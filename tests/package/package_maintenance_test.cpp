@@ -228,6 +228,27 @@ TEST_F(PackageTest, UninstallAfterMxIsGoneRemovesTheProgram) {
     ExpectNoProgramFiles(kProgramFolder);
 }
 
+// mosswin.ini there but held by MX: the launch condition lets the
+// installation go on, the program refuses before it changes anything (its
+// exit 2 fails the installation) and says why in Actions_Log.txt, which
+// outlives the rollback.
+TEST_F(PackageTest, MosswinIniInUseFailsTheInstallationAndActionsLogSaysWhy) {
+    const std::string before = IniBytes();
+    {
+        const UniqueFile held = HoldWithoutSharing(windowsFiles.PathOf("mosswin.ini"));
+        ASSERT_TRUE(held);
+
+        const ProgramRun install = RunBatch(InstallCommand("DIRI02"), PACKAGE_MSI_FOLDER);
+
+        EXPECT_EQ(install.exitCode, FailedInstallationCode()) << install.out << install.err;
+    }
+    EXPECT_FALSE(IsInstalled(PRODUCT_CODE));
+    ExpectNoProgramFiles(kProgramFolder);
+    EXPECT_EQ(IniBytes(), before);
+    const std::string log = ReadFileBytes(std::string(kProgramFolder) + "\\Actions_Log.txt").value_or("");
+    EXPECT_NE(log.find("mosswin.ini is in use by another program"), std::string::npos) << log;
+}
+
 // During a major upgrade Windows removes the older version with
 // UPGRADINGPRODUCTCODE set to the newer one's product code, and the uninstall
 // action's condition skips the restore: MX stays activated between the
