@@ -2,6 +2,8 @@
 
 #include "probe/unique_handle.h"
 
+#include <vector>
+
 namespace {
 
 DWORD LastErrorOr(DWORD fallback) {
@@ -26,6 +28,29 @@ DWORD WriteFlushedCopy(const std::string& source, const std::string& temporary) 
         return error;
     }
     return 0;
+}
+
+// The file's DACL as a self-relative security descriptor; empty when it
+// cannot be read.
+std::vector<BYTE> ReadDacl(const std::string& path) {
+    DWORD needed = 0;
+    ::GetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
+    if (needed == 0) return {};
+    std::vector<BYTE> descriptor(needed);
+    if (!::GetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), needed, &needed)) return {};
+    descriptor.resize(needed);
+    return descriptor;
+}
+
+// Who may use the file is the file's, not its replacement's. Windows keeps
+// the DACL through ReplaceFileA; Wine 8 moves the new file in with its own
+// mode (Everyone losing the write access a site gave), and the fallback move
+// gives a file its folder's inherited rights. Set again only where it differs,
+// so that what Windows kept is never written anew.
+void KeepDacl(const std::string& path, const std::vector<BYTE>& before) {
+    if (before.empty() || ReadDacl(path) == before) return;
+    ::SetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION,
+                       reinterpret_cast<PSECURITY_DESCRIPTOR>(const_cast<BYTE*>(before.data())));
 }
 
 }  // namespace
@@ -72,6 +97,7 @@ DWORD PutInPlace(const std::string& replacement, const std::string& destination)
         }
     } else if ((error = ReplaceBlocker(destination)) == 0) {
         const DWORD attributes = ::GetFileAttributesA(destination.c_str());
+        const std::vector<BYTE> dacl = ReadDacl(destination);
         if (!::ReplaceFileA(destination.c_str(), replacement.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                             nullptr, nullptr)) {
             // Wine 8 answers some refusals without an error code.
@@ -85,7 +111,10 @@ DWORD PutInPlace(const std::string& replacement, const std::string& destination)
         }
         // Windows keeps them through ReplaceFileA; Wine 8 moves the new file
         // into place with its own. Set again, they stand either way.
-        if (error == 0 && attributes != INVALID_FILE_ATTRIBUTES) ::SetFileAttributesA(destination.c_str(), attributes);
+        if (error == 0) {
+            if (attributes != INVALID_FILE_ATTRIBUTES) ::SetFileAttributesA(destination.c_str(), attributes);
+            KeepDacl(destination, dacl);
+        }
     }
     if (error != 0) RemoveFile(replacement);
     return error;
