@@ -34,7 +34,8 @@ if [ -d "$build/CV_MX_Customisation_Help" ]; then
     cp -r "$build/CV_MX_Customisation_Help" "$payload/"
 fi
 
-# MX's profile, with DIRI02 active.
+# MX's own profile, as MX installed it: no customisation active yet.
+mkdir -p "$mx/Private/Styles" "$mx/Private/Macros"
 cat <<'INI' | sed 's/$/\r/' >"$c/windows/mosswin.ini"
 [LICINFO]
 Version =MX 2004 (5.0.1 demo)
@@ -43,8 +44,8 @@ MossExec=C:\MX\Exec\
 MossSys=C:\MX\Sys\
 [METRIC LOCATIONS]
 PublicStyles=C:\MX\Public Styles\
-PrivateStyles=C:\Corvane MX Customisation\CVN_styles\DIRI02
-PrivateMacros=C:\Corvane MX Customisation\CVN_macros\DIRI02
+PrivateStyles=C:\MX\Private\Styles
+PrivateMacros=C:\MX\Private\Macros
 ProjectStyles=C:\MX\Projects
 [MXAcChange16]
 MODELTABLE=C:\MX\Tables\default.mbl
