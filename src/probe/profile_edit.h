@@ -13,8 +13,11 @@ class ProfileEdit {
 public:
     // Starts from a copy of the profile file at `path`, beside it. Where no
     // copy can be made there because the account may not create files in that
-    // folder (some sites let MX's users write mosswin.ini but not the Windows
-    // folder), the changes go to the file itself, one write at a time.
+    // folder (sites let MX's users write mosswin.ini, never the Windows
+    // folder), the copy is made in the temporary folder instead, and the
+    // commit rewrites the file in place with one write: no step can then swap
+    // the whole file, but a process ended meanwhile finds it whole, never
+    // emptied as the service's own rewrite of every setting could leave it.
     explicit ProfileEdit(std::string path);
     // An edit that was not committed leaves the file as it was.
     ~ProfileEdit();
@@ -34,7 +37,8 @@ public:
 
 private:
     std::string path_;
-    std::string working_;  // empty when the changes go to the file itself
+    std::string working_;         // the working copy
+    bool besideTheFile_ = true;   // false: in the temporary folder
     DWORD startError_ = 0;
     bool written_ = false;
     bool committed_ = false;

@@ -142,3 +142,25 @@ DWORD ReplaceWithCopy(const std::string& source, const std::string& destination)
     if (const DWORD error = WriteFlushedCopy(source, temporary)) return error;
     return PutInPlace(temporary, destination);
 }
+
+DWORD OverwriteInOneWrite(const std::string& source, const std::string& destination) {
+    std::string contents;
+    {
+        const UniqueFile from(::CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!from) return LastErrorOr(ERROR_FILE_NOT_FOUND);
+        char chunk[64 * 1024];
+        DWORD got = 0;
+        while (::ReadFile(from.Get(), chunk, sizeof chunk, &got, nullptr) && got > 0) contents.append(chunk, got);
+    }
+    // OPEN_EXISTING: the file is never truncated first.
+    const UniqueFile to(::CreateFileA(destination.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!to) return LastErrorOr(ERROR_ACCESS_DENIED);
+    DWORD written = 0;
+    if (!::WriteFile(to.Get(), contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr) ||
+        written != contents.size() || !::SetEndOfFile(to.Get()) || !::FlushFileBuffers(to.Get())) {
+        return LastErrorOr(ERROR_WRITE_FAULT);
+    }
+    return 0;
+}

@@ -43,3 +43,10 @@ DWORD ReplaceBlocker(const std::string& path);
 
 // Writes the file's data through to the disk; 0 when done.
 DWORD FlushToDisk(const std::string& path);
+
+// Gives the existing file `destination` the contents of `source` with one
+// write (then its new end, then a flush), the file itself kept: for a file in
+// a folder where nothing can be created beside it. A process ended meanwhile
+// leaves it old or new, or at worst new with the old one's tail after it;
+// never empty. 0 when done.
+DWORD OverwriteInOneWrite(const std::string& source, const std::string& destination);

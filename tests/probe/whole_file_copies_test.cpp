@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sddl.h>
+
 #include <functional>
 
 namespace {
@@ -148,6 +150,62 @@ TEST_F(ProfileEditTest, AnEditNotCommittedOrRefusedLeavesTheFileAsItWas) {
     const UniqueFile held = HoldWithoutSharing(ini);
     EXPECT_EQ(refused.Commit(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     EXPECT_FALSE(FileExists(PartialCopyPath(ini)));
+}
+
+// The DACL of `folder` set to let its owner and everyone only read and list
+// it (under Wine: its Unix mode loses its write bits); answers whether a new
+// file can still be made there.
+bool StopNewFilesIn(const std::string& folder, const char* sddlRights) {
+    char descriptor[1024] = {};
+    DWORD needed = 0;
+    PSID owner = nullptr;
+    BOOL defaulted = FALSE;
+    char* ownerText = nullptr;
+    if (!::GetFileSecurityA(folder.c_str(), OWNER_SECURITY_INFORMATION, descriptor, sizeof descriptor, &needed) ||
+        !::GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) || !::ConvertSidToStringSidA(owner, &ownerText)) {
+        return true;
+    }
+    const std::string text = std::string("D:P(A;;FA;;;SY)(A;;") + sddlRights + ";;;" + ownerText + ")(A;;" +
+                             sddlRights + ";;;WD)";
+    ::LocalFree(ownerText);
+    PSECURITY_DESCRIPTOR rights = nullptr;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorA(text.c_str(), SDDL_REVISION_1, &rights, nullptr)) {
+        return true;
+    }
+    ::SetFileSecurityA(folder.c_str(), DACL_SECURITY_INFORMATION, rights);
+    ::LocalFree(rights);
+    const std::string probe = folder + "\\probe.txt";
+    const UniqueFile made(::CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    if (made) ::DeleteFileA(probe.c_str());
+    return made.IsValid();
+}
+
+// MX's users may write mosswin.ini but not create files in the Windows folder:
+// the working copy is made in the temporary folder, and the commit rewrites
+// mosswin.ini in place, keeping the file itself.
+TEST_F(ProfileEditTest, WhereTheFolderRefusesNewFilesTheFileIsRewrittenInPlace) {
+    const std::string folder = temp / "Windows";
+    const std::string locked = folder + "\\mosswin.ini";
+    WriteFileBytes(locked, original);
+    if (StopNewFilesIn(folder, "FRFX")) {
+        StopNewFilesIn(folder, "FA");
+        GTEST_SKIP() << "this account may create files in any folder (Wine run as root)";
+    }
+    {
+        ProfileEdit edit(locked);
+        EXPECT_TRUE(edit.Write("METRIC LOCATIONS", "PrivateMacros", "D:\\payload\\macros"));
+        EXPECT_EQ(Bytes(locked), original) << "nothing reaches the file before the commit";
+        EXPECT_EQ(edit.Commit(), 0u);
+    }
+    StopNewFilesIn(folder, "FA");
+
+    char value[256] = {};
+    ::GetPrivateProfileStringA("METRIC LOCATIONS", "PrivateMacros", "", value, sizeof value, locked.c_str());
+    EXPECT_STREQ(value, "D:\\payload\\macros");
+    char other[256] = {};
+    ::GetPrivateProfileStringA("OTHER", "Kept", "", other, sizeof other, locked.c_str());
+    EXPECT_STREQ(other, "yes");
+    EXPECT_FALSE(FileExists(PartialCopyPath(locked)));
 }
 
 }  // namespace
