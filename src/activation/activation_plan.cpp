@@ -182,12 +182,15 @@ std::optional<std::string> PathTooLong(const ActivationPlan& plan) {
     return std::nullopt;
 }
 
+std::optional<std::string> ProgramFolderProblem(const std::string& payloadFolder) {
+    if (ProgramFolderFitsCodePage()) return std::nullopt;
+    return "The program's folder " + payloadFolder +
+           " has letters that the system's code page cannot spell, so MX could not read the customisation's "
+           "paths. Move the folder to a path spelt in that code page.";
+}
+
 std::optional<std::string> RunPathProblem(const ActivationPlan& plan) {
-    if (!ProgramFolderFitsCodePage()) {
-        return "The program's folder " + plan.payloadFolder +
-               " has letters that the system's code page cannot spell, so MX could not read the customisation's "
-               "paths. Move the folder to a path spelt in that code page.";
-    }
+    if (auto problem = ProgramFolderProblem(plan.payloadFolder)) return problem;
     return PathTooLong(plan);
 }
 

@@ -110,9 +110,12 @@ inline constexpr std::size_t kMaxPathLength = MAX_PATH - 1;
 // a run never stops halfway for a path it could have seen.
 std::optional<std::string> PathTooLong(const ActivationPlan& plan);
 
-// PathTooLong, and before it the program's own folder (the payload's, in
-// every real run): one with letters outside the system's ANSI code page is
-// spelt with "?" in every path the run would write into mosswin.ini.
+// Why the program's own folder (the payload's, in every real run) cannot
+// serve a run, or nothing: one with letters outside the system's ANSI code
+// page is spelt with "?" in every path the run would write into mosswin.ini.
+std::optional<std::string> ProgramFolderProblem(const std::string& payloadFolder);
+
+// ProgramFolderProblem, then PathTooLong.
 std::optional<std::string> RunPathProblem(const ActivationPlan& plan);
 
 // The other edition's drawing template, when the profile at `iniPath` still

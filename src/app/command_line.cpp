@@ -65,6 +65,8 @@ int PrintStatus(const SwitchCall& call) {
     if (!state) return kExitDiscoveryFailed;
     call.out.Write(MxVersionStatus(*state) + '\n' + ActiveVersionStatus(*state) + '\n');
     WarnOfVirtualStoreCopy(call, *state);
+    // An activation from here would be refused: said before anyone tries.
+    if (const auto problem = ProgramFolderProblem(call.payloadFolder)) call.err.Line("Warning: " + *problem);
     return kExitDone;
 }
 

@@ -165,6 +165,9 @@ TEST(Program, AProgramFolderOutsideTheCodePageIsRefusedBeforeAnythingChanges) {
         << refused.err;
     EXPECT_EQ(ReadFileBytes(real.PathOf("mosswin.ini")), ini);
     EXPECT_EQ(ReadFileBytes(mx.publicStylesFolder + "\\MXRoad.pss"), MxInstallation::MxContent("MXRoad.pss"));
+    const ProgramRun status = RunProgram(L"\"" + twin + L"\" /status");
+    EXPECT_EQ(status.exitCode, 0u);
+    EXPECT_NE(status.err.find("Warning: The program's folder "), std::string::npos) << "a hint before anyone tries";
 
     const std::string western = mx.root + "\\Zo\xEB Stra\xDF" "e";
     CopyTree(mx.payloadFolder, western);
