@@ -3,7 +3,9 @@
 # a minimal console program making only the same Win32 calls, lays out a demo MX
 # installation in a Wine prefix of its own, and prints the medians of RUNS warm
 # runs (default 15) of /status and /activate for each, with the console twin's
-# and the windowed program's ratios to the minimal one. Installs what is missing.
+# and the windowed program's ratios to the minimal one and whether they meet
+# their targets (ratios of medians: the twin's /status and /activate at most
+# 1.10x, the windowed program's /activate at most 1.50x). Installs what is missing.
 # Not part of the suite: timings on a shared machine make no test.
 # Usage: benchmark.sh [RUNS]
 set -euo pipefail

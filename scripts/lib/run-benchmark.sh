@@ -2,7 +2,8 @@
 # Runs as the test account: builds the windowed program, its console twin and
 # the minimal program (bench/), lays out the demo installation with all three in
 # the payload folder, warms Wine, then times RUNS runs of each program per
-# switch and prints the medians and the ratios to the minimal program.
+# switch and prints the medians and the ratios to the minimal program, each
+# ratio with its target and whether it is met.
 # Usage: run-benchmark.sh SOURCE WORK RUNS
 set -euo pipefail
 src="$1" work="$2" runs="$3"
@@ -193,19 +194,28 @@ END {
         if (server) printf " %8.1f ms", mean(srv[key]) / 1000
         printf "\n"
     }
-    printf "\nRatios to the minimal program (aim for the console twin: 1.2x or less)\n"
-    printf "%-10s %-26s %12s %8s %7s\n", "", "", "wall median", "fastest", "CPU"
-    met = 1
+    # The targets, as ratios of wall-clock medians: the twin is for scripts and
+    # prompts that run it often; the windowed program is what deployment tools
+    # start, and it does its switches without loading the window libraries.
+    target["/status", "twin"] = 1.10; target["/activate", "twin"] = 1.10
+    target["/activate", "windowed"] = 1.50
+    printf "\nRatios to the minimal program: wall-clock medians against their targets; fastest run and CPU\n"
+    printf "%-10s %-26s %12s %7s %-8s %8s %7s\n", "", "", "wall median", "target", "", "fastest", "CPU"
+    targets = 0; met = 0
     for (s = 1; s <= 2; s++) for (p = 2; p <= 3; p++) {
         key = switches[s] SUBSEP names[p]; base = switches[s] SUBSEP "minimal"
-        rw = mw[key] / mw[base]
-        printf "%-10s %-26s %11.2fx %7.2fx", p == 2 ? switches[s] : "", title[names[p]], rw, fw[key] / fw[base]
+        rw = sprintf("%.2f", mw[key] / mw[base]) + 0   # judged as printed
+        printf "%-10s %-26s %11.2fx", p == 2 ? switches[s] : "", title[names[p]], rw
+        if (key in target) {
+            targets++
+            if (rw <= target[key]) met++
+            printf " %6.2fx %-8s", target[key], rw <= target[key] ? "met" : "NOT met"
+        } else printf " %7s %-8s", "-", ""
+        printf " %7.2fx", fw[key] / fw[base]
         if (mc[base]) printf " %6.2fx\n", mc[key] / mc[base]
         else printf " %7s\n", "-"
-        if (names[p] == "twin" && rw > 1.2) met = 0
     }
-    printf "\nAim (the twin'"'"'s ratio of wall-clock medians at most 1.2x on both switches): %s\n",
-           met ? "met" : "NOT met"
+    printf "\nTargets met: %d of %d.\n", met, targets
     if (load + 0 > cpus / 2) {
         printf "The load average was %s on %d CPUs: the wall times are mostly waits for a CPU, and\n", load, cpus
         printf "the ratios move from one benchmark to the next; the CPU column is the steadier one.\n"
