@@ -127,21 +127,11 @@ measure() {  # measure LABEL RESTORE(yes|no) "NAMES" ARGS...
     done
 }
 
-# The twin and the minimal program side by side, then the windowed program
-# alone: its start leaves Wine's desktop process behind for about a second,
-# which would slow whatever ran next. Wine is started afresh after it.
-measure_switch() {  # measure_switch LABEL RESTORE ARGS...
-    measure "$1" "$2" "minimal twin" "${@:3}"
-    measure "$1" "$2" "windowed" "${@:3}"
-    start_wine
-}
-
 declare -A digest
 for name in "${programs[@]}"; do
     restore_installation
     timed_run - "$name" /activate VUZO04
     digest[$name]="$(installation_digest)"
-    [ "$name" = windowed ] && start_wine   # see measure_switch
     if [ "${digest[$name]}" != "${digest[minimal]}" ]; then
         echo "run-benchmark.sh: /activate by $name left the installation unlike the minimal program's" >&2
         exit 1
@@ -151,8 +141,12 @@ done
 : >"$work/results.txt"
 echo "Timing $runs warm runs per program and switch (and $warmups untimed rounds first)..."
 restore_installation
-measure_switch /status no /status
-measure_switch /activate yes /activate VUZO04
+# All three programs in the same rounds, so that the windowed program's ratio
+# meets the same load as the twin's. Its switch runs load none of the window
+# libraries (the suite checks it), so they no longer start Wine's desktop
+# process, which outlived a run by about a second and slowed whatever came next.
+measure /status no "${programs[*]}" /status
+measure /activate yes "${programs[*]}" /activate VUZO04
 restore_installation
 
 echo
