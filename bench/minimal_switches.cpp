@@ -474,9 +474,9 @@ void Warnings(const Run& run) {
 int Activate(HANDLE out, const std::string& payload, const std::string& edition) {
     const UniqueKernelHandle lock = TakeLock();
     const Installation mx = Discover(GENERIC_WRITE);
-    ProgramFolderInTheCodePage();
     const Run planning{nullptr, out, mx, payload, edition};
     LookForTemplates(planning);
+    ProgramFolderInTheCodePage();
     LookForTemplates(planning);
     RunActions(out, mx, payload, edition);
     WriteLine(out, "summary");

@@ -143,6 +143,42 @@ for name in "${programs[@]}"; do
     fi
 done
 
+# The calls into KERNEL32 and ADVAPI32 that PROGRAM itself makes, from Wine's
+# relay trace (those whose return address lies in the program's image), one a
+# line with handles, buffers and sizes left out. Left out too: what only the
+# twin does, reading its command line as UTF-16 and setting up its console,
+# and the programs' own names.
+program_calls() {  # program_calls NAME ARGS...
+    local name="$1"
+    shift
+    WINEDEBUG=+relay wine "${program[$name]}" "$@" 2>&1 >/dev/null </dev/null |
+        grep -a -E '^[0-9a-f]+:Call (KERNEL32|ADVAPI32)\..* ret=0*14[0-9a-f]{7}$' |
+        sed -E 's/^[0-9a-f]+:Call [A-Z0-9]+\.//; s/ ret=.*//; s/\b[0-9a-f]{8,16}\b//g' |
+        grep -v -E '^(GetCommandLineW|GetStdHandle|GetFileType|WideCharToMultiByte)\(' |
+        sed -E 's/ActivateCustomisation\.com|MinimalSwitches\.exe/PROGRAM/g; s/MXCustomisation\.[A-Za-z]+/MXCustomisation.LOCK/g' ||
+        true
+}
+
+# The yardstick holds only while the minimal program makes the calls the
+# twin's run makes: when the run changes, bench/minimal_switches.cpp must too.
+for switch in "/status" "/activate VUZO04"; do
+    for name in minimal twin; do
+        restore_installation
+        # shellcheck disable=SC2086
+        program_calls "$name" $switch >"$work/calls-$name.txt"
+    done
+    if [ ! -s "$work/calls-twin.txt" ]; then
+        echo "run-benchmark.sh: Wine's relay trace showed no call of the twin's $switch" >&2
+        exit 1
+    fi
+    if ! diff "$work/calls-minimal.txt" "$work/calls-twin.txt" >"$work/calls.diff"; then
+        echo "run-benchmark.sh: for $switch the minimal program's calls differ from the twin's" \
+             "(< minimal, > twin; bench/minimal_switches.cpp must follow the run):" >&2
+        head -n 40 "$work/calls.diff" >&2
+        exit 1
+    fi
+done
+
 : >"$work/results.txt"
 echo "Timing $runs warm runs per program and switch (and $warmups untimed rounds first)..."
 restore_installation
