@@ -80,7 +80,8 @@ unlisted() { ! listed "$@"; }
 
 # Each switch with the exit code it has on this installation, in an order
 # that lets each do all its work: the activation comes before the checks that
-# compare with it, the restore after them.
+# compare with it, the restore after them, and the uninstallation's restore
+# has a second activation to undo.
 while read -r name expected arguments; do
     # shellcheck disable=SC2086
     run "$name" $arguments
@@ -97,6 +98,8 @@ activate 0 /activate DIRI02
 verify 0 /verify DIRI02
 preview 0 /preview VUZO04
 restore 0 /restore
+activate_again 0 /activate DIRI02
+uninstall 0 /uninstall
 usage 0 /?
 bad_switch 87 /install
 SWITCHES
