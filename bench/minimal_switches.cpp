@@ -11,15 +11,15 @@
 // are placeholders. What the twin takes beyond it is the twin's own start-up
 // and overhead.
 //
-// When the run changes, this must change with it. Wine's relay trace shows
-// both programs' calls (WINEDEBUG=+relay; the "Call KERNEL32." and
-// "Call ADVAPI32." lines whose return address lies in the program): they should
-// differ only in the twin's reading of its command line and its console set-up.
+// When the run changes, this must change with it; the benchmark checks it
+// with Wine's relay trace (WINEDEBUG=+relay: the "Call KERNEL32." and
+// "Call ADVAPI32." lines whose return address lies in the program), where the
+// two may differ only in the twin's reading of its command line and its
+// console set-up.
 //
 // Like the twin it takes the payload folder from its own path, so it lies beside
-// the twin. It follows the path of a first activation of the benchmark's
-// installation (the demo of scripts/lib/make-demo.sh with MX's own private
-// folders in mosswin.ini): no backup exists yet, every payload file and the
+// the twin. It follows the path of a first activation of the demo installation
+// (scripts/lib/make-demo.sh): no backup exists yet, every payload file and the
 // Austroads folder exist, no drawing template does, the two toolbar bitmaps
 // are new to MX. It checks no outcome; the benchmark puts the installation back
 // before each run so that every run of either program does the same work.

@@ -26,12 +26,8 @@ cp "$build/ActivateCustomisation.com" "$build/bench/MinimalSwitches.exe" "$paylo
 
 # Every /activate run is a first activation, as a deployment makes on a
 # workstation that has MX alone: the installation as make-demo.sh left it,
-# without backups or log, but with MX's own private folders in mosswin.ini
-# (the demo shows DIRI02 active, and a run refuses to back up a mosswin.ini
-# that already names the customisation), is put back before each (untimed).
+# without backups or log, is put back before each (untimed).
 drive="$WINEPREFIX/drive_c"
-sed -i 's|^PrivateStyles=.*|PrivateStyles=C:\\MX\\Private\\styles\\\r|; s|^PrivateMacros=.*|PrivateMacros=C:\\MX\\Private\\macros\\\r|' \
-    "$drive/windows/mosswin.ini"
 tar -C "$drive" -cf "$work/installation.tar" MX windows/mosswin.ini
 restore_installation() {
     rm -rf "$drive/MX" "$drive/windows/mosswin.ini_cvcust" "$payload/Actions_Log.txt"
