@@ -26,7 +26,9 @@ mkdir "$saved"
 for file in mosswin.ini mosswin.ini_cvcust; do
     [ -e "$windows_folder/$file" ] && mv "$windows_folder/$file" "$saved/"
 done
+dialog=""
 put_back() {
+    [ -n "$dialog" ] && kill "$dialog" 2>/dev/null
     for file in mosswin.ini mosswin.ini_cvcust; do
         rm -f "$windows_folder/$file"
         [ -e "$saved/$file" ] && mv "$saved/$file" "$windows_folder/"
@@ -34,6 +36,7 @@ put_back() {
     rm -rf "$work"
 }
 trap put_back EXIT
+trap 'exit 1' HUP INT TERM  # through put_back: a stopped check leaves the profile as it found it
 
 # The folder as Wine names it: drive Z: is the root of the file system.
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
@@ -115,6 +118,7 @@ until loaded dialog | grep -q -x comctl32.dll || ! kill -0 "$dialog" 2>/dev/null
 done
 kill "$dialog" 2>/dev/null
 wait "$dialog" 2>/dev/null
+dialog=""
 dlls="$(loaded dialog)"
 for dll in $window_libraries; do
     check "dialog: loads $dll" listed "$dlls" "$dll"
