@@ -150,6 +150,7 @@ int Status(HANDLE out) {
     const Installation mx = Discover(GENERIC_READ);
     WriteLine(out, "MX version\r\nCustomisation version");
     LookForVirtualStoreCopy(mx);
+    ProgramFolderInTheCodePage();
     return 0;
 }
 
